@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace pawline {
+
+class Content;
+class Prefab;
+class World;
+
+/// Builds objects from a parsed description, for a template or straight into the world. The description
+/// is format-neutral: JSON files give it directly, other editors' formats convert into it.
+///
+/// An object is {"name", "tag", "layer" (name or number), "active", "position" [x, y, z], "rotation"
+/// (radians), "rotationDegrees", "scale" [x, y, z], "components": [{"type": ..., fields...}],
+/// "children": [...]}, or an instance of a template: {"prefab": "Path/Name", then any of the keys above,
+/// and "set": {"ComponentType": {fields...}} to change fields of the instance's components}.
+/// References name objects by path from the description's top ("Canvas/Panel/Button").
+class ObjectLoader {
+public:
+    /// file is the resource path shown in error messages.
+    ObjectLoader(Content& content, std::string file);
+
+    /// Loads into a template; the description is one object (the root).
+    bool loadPrefab(const nlohmann::json& root, Prefab& prefab, std::string& error);
+    /// Loads a list of root objects into the world (between beginLoading and endLoading).
+    bool loadScene(const nlohmann::json& objects, World& world, std::string& error);
+
+private:
+    struct Pending;
+    class Reader;
+
+    GameObject* build(const nlohmann::json& desc, GameObject* parent, const std::string& parentPath);
+    GameObject* makeObject(const std::string& name, GameObject* parent);
+    bool applyObjectKeys(const nlohmann::json& desc, GameObject& object, const std::string& path);
+    bool applyFields(const nlohmann::json& fields, Component& component, const std::string& path);
+    void indexTree(GameObject& object, const std::string& path);
+    bool fail(const std::string& path, const std::string& field, const std::string& message);
+
+    Content& content_;
+    std::string file_;
+    Prefab* prefab_ = nullptr;
+    World* world_ = nullptr;
+    std::map<std::string, GameObject*> byPath_;
+    std::vector<Pending> pending_;
+    std::string error_;
+};
+
+}  // namespace pawline
