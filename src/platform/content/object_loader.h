@@ -34,8 +34,12 @@ public:
     bool loadScene(const nlohmann::json& objects, World& world, std::string& error);
 
 private:
-    struct Pending;
-    class Reader;
+    /// A component whose fields are set once every object of the file exists.
+    struct Pending {
+        Component* component;
+        const nlohmann::json* fields;
+        std::string objectPath;
+    };
 
     GameObject* build(const nlohmann::json& desc, GameObject* parent, const std::string& parentPath);
     GameObject* makeObject(const std::string& name, GameObject* parent);
@@ -50,6 +54,7 @@ private:
     World* world_ = nullptr;
     std::map<std::string, GameObject*> byPath_;
     std::vector<Pending> pending_;
+    std::vector<GameObject*> madeRoots_;
     std::string error_;
 };
 

@@ -62,6 +62,8 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    /// Removed, or its object destroyed; it takes no further part in the frame.
+    bool destroyed() const { return destroyed_; }
 
     /// Calls fn after delay seconds of scaled time; the call survives hiding the object and is dropped
     /// when the component is destroyed. The name lets cancelInvoke and isInvoking find it.

@@ -3,40 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/object_copier.h"
+
 namespace pawline {
 
 namespace {
-
-// After a tree is copied, points every reference into the source tree at the matching copy.
-class RemapVisitor : public NullFieldVisitor {
-public:
-    RemapVisitor(const std::unordered_map<const GameObject*, GameObject*>& objects,
-                 const std::unordered_map<const Component*, Component*>& components)
-        : objects_(objects), components_(components) {}
-
-    void visitObject(const char*, std::weak_ptr<GameObject>& ref) override { remap(ref); }
-    void visitObjects(const char*, std::vector<std::weak_ptr<GameObject>>& refs) override {
-        for (auto& r : refs) remap(r);
-    }
-    void visitComponent(const char*, std::weak_ptr<Component>& ref, const std::type_info&,
-                        bool (*)(const Component&)) override {
-        auto target = ref.lock();
-        if (!target) return;
-        auto it = components_.find(target.get());
-        if (it != components_.end()) ref = it->second->shared_from_this();
-    }
-
-private:
-    void remap(std::weak_ptr<GameObject>& ref) {
-        auto target = ref.lock();
-        if (!target) return;
-        auto it = objects_.find(target.get());
-        if (it != objects_.end()) ref = it->second->shared_from_this();
-    }
-
-    const std::unordered_map<const GameObject*, GameObject*>& objects_;
-    const std::unordered_map<const Component*, Component*>& components_;
-};
 
 void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -98,33 +69,9 @@ void World::endLoading() {
 }
 
 GameObject& World::copyTree(const GameObject& source, GameObject* parent) {
-    std::unordered_map<const GameObject*, GameObject*> objectMap;
-    std::unordered_map<const Component*, Component*> componentMap;
-    std::vector<Component*> copies;
-
-    auto copy = [&](auto& self, const GameObject& src, GameObject* newParent) -> GameObject& {
-        GameObject& o = createObject(src.name(), newParent);
-        o.setTag(src.tag());
-        o.setLayer(src.layer());
-        o.localPosition_ = src.localPosition_;
-        o.localRotation_ = src.localRotation_;
-        o.localScale_ = src.localScale_;
-        o.setActive(src.activeSelf());
-        objectMap[&src] = &o;
-        for (auto& c : src.components()) {
-            if (c->destroyed_) continue;
-            auto clone = c->clone();
-            componentMap[c.get()] = clone.get();
-            copies.push_back(clone.get());
-            o.attach(std::move(clone));
-        }
-        for (GameObject* child : src.children()) self(self, *child, &o);
-        return o;
-    };
-    GameObject& root = copy(copy, source, parent);
-    RemapVisitor remap(objectMap, componentMap);
-    for (Component* c : copies) c->fields(remap);
-    return root;
+    return copyObjectTree(source, parent, [this](const std::string& name, GameObject* p) -> GameObject& {
+        return createObject(name, p);
+    });
 }
 
 GameObject& World::instantiate(const GameObject& source, GameObject* parent) {

@@ -1,0 +1,116 @@
+#include "platform/content/content.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/object_loader.h"
+#include "platform/core/world.h"
+
+namespace pawline {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Content::Content() {
+    assets_.addKind<Prefab>("template", [this](const std::string& path, std::string& error) {
+        return loadPrefab(path, error);
+    });
+}
+
+void Content::addFolder(fs::path folder) { folders_.push_back(std::move(folder)); }
+
+std::optional<fs::path> Content::resolve(const std::string& resourcePath, const std::string& extension,
+                                         std::string& error) const {
+    const fs::path relative(resourcePath);
+    bool safe = !resourcePath.empty() && relative.is_relative() && !relative.has_root_name() &&
+                resourcePath.find('\\') == std::string::npos && resourcePath.find('\0') == std::string::npos;
+    for (auto& part : relative) {
+        if (part == ".." || part == ".") safe = false;
+    }
+    if (!safe) {
+        error = "resource path '" + resourcePath + "' must be a relative path inside the content folders";
+        return std::nullopt;
+    }
+    for (auto& folder : folders_) {
+        const fs::path candidate = folder / (resourcePath + extension);
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        // A link inside the folder must not lead out of it.
+        const fs::path real = fs::weakly_canonical(candidate, ec);
+        const fs::path base = fs::weakly_canonical(folder, ec);
+        auto [baseEnd, realIt] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+        if (ec || baseEnd != base.end()) {
+            error = "resource path '" + resourcePath + "' leads outside the content folder " + folder.string();
+            return std::nullopt;
+        }
+        return candidate;
+    }
+    error = "no file '" + resourcePath + extension + "' in the content folders";
+    return std::nullopt;
+}
+
+std::optional<json> Content::readJson(const std::string& resourcePath, std::string& error) const {
+    auto file = resolve(resourcePath, ".json", error);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        error = file->string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix: the rest reads plainly.
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        error = resourcePath + ".json: " + what;
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<Prefab> Content::loadPrefab(const std::string& resourcePath, std::string& error) {
+    // Loaded templates are kept in the asset cache; this is the loader behind it.
+    static thread_local std::set<std::string> loading;
+    if (loading.count(resourcePath)) {
+        error = resourcePath + ".json: the template contains itself";
+        return nullptr;
+    }
+    auto doc = readJson(resourcePath, error);
+    if (!doc) return nullptr;
+    loading.insert(resourcePath);
+    auto prefab = std::make_shared<Prefab>(resourcePath);
+    ObjectLoader loader(*this, resourcePath + ".json");
+    const bool ok = loader.loadPrefab(*doc, *prefab, error);
+    loading.erase(resourcePath);
+    return ok ? prefab : nullptr;
+}
+
+bool Content::buildScene(World& world, const std::string& sceneName, std::string& error) {
+    const std::string path = "Scenes/" + sceneName;
+    auto doc = readJson(path, error);
+    if (!doc) return false;
+    if (!doc->is_object() || !doc->contains("objects")) {
+        error = path + ".json: expected {\"objects\": [...]}";
+        return false;
+    }
+    ObjectLoader loader(*this, path + ".json");
+    return loader.loadScene((*doc)["objects"], world, error);
+}
+
+std::vector<std::string> Content::sceneNames() const {
+    std::set<std::string> names;
+    for (auto& folder : folders_) {
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(folder / "Scenes", ec)) {
+            if (entry.path().extension() == ".json") names.insert(entry.path().stem().string());
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+}  // namespace pawline

@@ -1,0 +1,312 @@
+#include "platform/content/object_loader.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/content/content.h"
+#include "platform/content/json_fields.h"
+#include "platform/core/layers.h"
+#include "platform/core/object_copier.h"
+#include "platform/core/prefab.h"
+#include "platform/core/world.h"
+
+namespace pawline {
+
+using nlohmann::json;
+
+namespace {
+
+const std::set<std::string> objectKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                          "rotationDegrees", "scale", "components", "children", "prefab", "set"};
+
+std::string joinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+}  // namespace
+
+ObjectLoader::ObjectLoader(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
+
+bool ObjectLoader::fail(const std::string& path, const std::string& field, const std::string& message) {
+    if (!error_.empty()) return false;
+    error_ = file_;
+    if (!path.empty()) error_ += ": object '" + path + "'";
+    if (!field.empty()) error_ += ": field '" + field + "'";
+    error_ += ": " + message;
+    return false;
+}
+
+GameObject* ObjectLoader::makeObject(const std::string& name, GameObject* parent) {
+    if (prefab_) return &prefab_->createObject(name, parent);
+    GameObject* object = &world_->createObject(name, parent);
+    if (!parent) madeRoots_.push_back(object);
+    return object;
+}
+
+void ObjectLoader::indexTree(GameObject& object, const std::string& path) {
+    byPath_.emplace(path, &object);
+    for (GameObject* child : object.children()) indexTree(*child, joinPath(path, child->name()));
+}
+
+bool ObjectLoader::applyObjectKeys(const json& desc, GameObject& object, const std::string& path) {
+    if (auto it = desc.find("tag"); it != desc.end()) {
+        if (!it->is_string()) return fail(path, "tag", "expected a string");
+        object.setTag(it->get<std::string>());
+    }
+    if (auto it = desc.find("layer"); it != desc.end()) {
+        if (it->is_string()) {
+            auto layer = layers::fromName(it->get<std::string>());
+            if (!layer) return fail(path, "layer", "no layer is named '" + it->get<std::string>() + "'");
+            object.setLayer(*layer);
+        } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < layers::count) {
+            object.setLayer(it->get<int>());
+        } else {
+            return fail(path, "layer", "expected a layer name or a number from 0 to 31");
+        }
+    }
+    // Hides through the flag only: hooks run when loading ends.
+    if (auto it = desc.find("active"); it != desc.end()) {
+        if (!it->is_boolean()) return fail(path, "active", "expected true or false");
+        object.setActive(it->get<bool>());
+    }
+    auto readNumbers = [&](const char* key, float* out, size_t minCount, size_t maxCount) {
+        auto it = desc.find(key);
+        if (it == desc.end()) return true;
+        if (!it->is_array() || it->size() < minCount || it->size() > maxCount)
+            return fail(path, key, "expected a list of " + std::to_string(minCount) + " to " +
+                                       std::to_string(maxCount) + " numbers");
+        for (size_t i = 0; i < it->size(); ++i) {
+            if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<double>()))
+                return fail(path, key, "expected finite numbers");
+            out[i] = (*it)[i].get<float>();
+        }
+        return true;
+    };
+    if (desc.contains("position")) {
+        Vec3 p = object.localPosition();
+        float f[3] = {p.x, p.y, p.z};
+        if (!readNumbers("position", f, 2, 3)) return false;
+        object.setLocalPosition({f[0], f[1], f[2]});
+    }
+    for (const char* key : {"rotation", "rotationDegrees"}) {
+        if (auto it = desc.find(key); it != desc.end()) {
+            if (!it->is_number()) return fail(path, key, "expected a number");
+            const float r = it->get<float>();
+            object.setLocalRotation(std::string(key) == "rotation" ? r : r * pi / 180.0f);
+        }
+    }
+    if (auto it = desc.find("scale"); it != desc.end()) {
+        if (it->is_number()) {
+            const float s = it->get<float>();
+            object.setLocalScale({s, s, s});
+        } else {
+            float f[3] = {1, 1, 1};
+            if (!readNumbers("scale", f, 2, 3)) return false;
+            object.setLocalScale({f[0], f[1], f[2]});
+        }
+    }
+    return true;
+}
+
+GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std::string& parentPath) {
+    if (!desc.is_object()) {
+        fail(parentPath, "", "expected an object description ({...})");
+        return nullptr;
+    }
+    for (auto& [key, value] : desc.items()) {
+        if (!objectKeys.count(key)) {
+            fail(joinPath(parentPath, desc.value("name", std::string("?"))), key, "unknown key");
+            return nullptr;
+        }
+    }
+    if (desc.contains("name") && !desc["name"].is_string()) {
+        fail(parentPath, "name", "expected a string");
+        return nullptr;
+    }
+
+    GameObject* object = nullptr;
+    std::string path;
+    if (auto it = desc.find("prefab"); it != desc.end()) {
+        // An instance of a template, with changes.
+        const std::string where = joinPath(parentPath, desc.value("name", std::string("?")));
+        if (!it->is_string()) {
+            fail(where, "prefab", "expected a resource path");
+            return nullptr;
+        }
+        std::string error;
+        auto prefab = content_.loadPrefab(it->get<std::string>(), error);
+        if (!prefab) {
+            fail(where, "prefab", error);
+            return nullptr;
+        }
+        const ObjectMaker make = [this](const std::string& n, GameObject* p) -> GameObject& {
+            return *makeObject(n, p);
+        };
+        object = &copyObjectTree(*prefab->root(), parent, make);
+        if (desc.contains("name")) object->setName(desc["name"].get<std::string>());
+        path = joinPath(parentPath, object->name());
+        indexTree(*object, path);
+        if (auto set = desc.find("set"); set != desc.end()) {
+            if (!set->is_object()) {
+                fail(path, "set", "expected {\"ComponentType\": {fields}} or {\"Child/Path:ComponentType\": {...}}");
+                return nullptr;
+            }
+            for (auto& [target, fields] : set->items()) {
+                const size_t colon = target.rfind(':');
+                const std::string childPath = colon == std::string::npos ? "" : target.substr(0, colon);
+                const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
+                GameObject* owner = childPath.empty() ? object : object->findChild(childPath);
+                if (!owner) {
+                    fail(path, "set", "the template has no child '" + childPath + "'");
+                    return nullptr;
+                }
+                Component* found = nullptr;
+                for (auto& c : owner->components()) {
+                    if (c->typeName() == type) {
+                        found = c.get();
+                        break;
+                    }
+                }
+                if (!found) {
+                    fail(joinPath(path, childPath), "set", "the template has no component " + type + " here");
+                    return nullptr;
+                }
+                pending_.push_back({found, &fields, childPath.empty() ? path : joinPath(path, childPath)});
+            }
+        }
+    } else {
+        object = makeObject(desc.value("name", std::string("GameObject")), parent);
+        path = joinPath(parentPath, object->name());
+        byPath_.emplace(path, object);
+        if (auto list = desc.find("components"); list != desc.end()) {
+            if (!list->is_array()) {
+                fail(path, "components", "expected a list");
+                return nullptr;
+            }
+            for (auto& c : *list) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    fail(path, "components", "every component needs a \"type\"");
+                    return nullptr;
+                }
+                const std::string type = c["type"].get<std::string>();
+                auto component = content_.components().create(type);
+                if (!component) {
+                    fail(path, "components", "unknown component type '" + type + "'");
+                    return nullptr;
+                }
+                pending_.push_back({component.get(), &c, path});
+                object->attach(std::move(component));
+            }
+        }
+    }
+    if (!applyObjectKeys(desc, *object, path)) return nullptr;
+    if (auto it = desc.find("children"); it != desc.end()) {
+        if (!it->is_array()) {
+            fail(path, "children", "expected a list");
+            return nullptr;
+        }
+        for (auto& child : *it) {
+            if (!build(child, object, path)) return nullptr;
+        }
+    }
+    return object;
+}
+
+bool ObjectLoader::applyFields(const json& fields, Component& component, const std::string& path) {
+    bool ok = true;
+    auto objects = [&](const std::string& target, std::weak_ptr<GameObject>& ref) {
+        auto it = byPath_.find(target);
+        if (it == byPath_.end()) {
+            ok = false;
+            ref.reset();
+            return;
+        }
+        ref = it->second->shared_from_this();
+    };
+    std::string badField;
+    std::string badTarget;
+    auto objectsNamed = [&](const std::string& target, std::weak_ptr<GameObject>& ref) {
+        objects(target, ref);
+        if (!ok && badTarget.empty()) badTarget = target;
+    };
+    auto components = [&](const std::string& target, std::weak_ptr<Component>& ref, bool (*isA)(const Component&),
+                          const std::string& field) {
+        auto it = byPath_.find(target);
+        if (it == byPath_.end()) {
+            ok = false;
+            if (badTarget.empty()) badTarget = target, badField = field;
+            return;
+        }
+        for (auto& c : it->second->components()) {
+            if (isA(*c)) {
+                ref = c;
+                return;
+            }
+        }
+        ok = false;
+        if (badTarget.empty()) badTarget = target + "' has no component of the field's type ('", badField = field;
+    };
+    auto assets = [&](const std::string& assetPath, std::shared_ptr<void>& asset, std::type_index type,
+                      std::string& error) {
+        asset = content_.assets().load(type, assetPath, error);
+        if (!asset && !error.empty()) error = content_.assets().kindName(type) + " '" + assetPath + "': " + error;
+        return asset != nullptr;
+    };
+    JsonFieldReader reader(fields, objectsNamed, components, assets);
+    component.fields(reader);
+    if (!reader.error().empty()) return fail(path, std::string(component.typeName()) + "." + reader.errorField(),
+                                             reader.error());
+    if (!ok) {
+        return fail(path, std::string(component.typeName()) + (badField.empty() ? "" : "." + badField),
+                    "no object at path '" + badTarget + "'");
+    }
+    if (fields.contains("enabled")) {
+        if (!fields["enabled"].is_boolean()) return fail(path, std::string(component.typeName()) + ".enabled",
+                                                         "expected true or false");
+        component.setEnabled(fields["enabled"].get<bool>());
+    }
+    const std::string unknown = reader.unknownKey({"type", "enabled"});
+    if (!unknown.empty()) return fail(path, std::string(component.typeName()) + "." + unknown, "unknown field");
+    return true;
+}
+
+bool ObjectLoader::loadPrefab(const json& root, Prefab& prefab, std::string& error) {
+    prefab_ = &prefab;
+    if (!build(root, nullptr, "")) {
+        error = error_;
+        return false;
+    }
+    for (auto& p : pending_) {
+        if (!applyFields(*p.fields, *p.component, p.objectPath)) {
+            error = error_;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ObjectLoader::loadScene(const json& objects, World& world, std::string& error) {
+    world_ = &world;
+    if (!objects.is_array()) {
+        fail("", "objects", "expected a list of objects");
+        error = error_;
+        return false;
+    }
+    for (auto& desc : objects) {
+        if (!build(desc, nullptr, "")) break;
+    }
+    if (error_.empty()) {
+        for (auto& p : pending_) {
+            if (!applyFields(*p.fields, *p.component, p.objectPath)) break;
+        }
+    }
+    if (!error_.empty()) {
+        // A half-built scene is worse than none: take back what was made.
+        for (GameObject* root : madeRoots_) world.destroy(*root);
+        error = error_;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pawline
