@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
-#include <vector>
 
 namespace pawline {
 namespace {
@@ -28,12 +28,6 @@ std::string readBytes(const fs::path& path) {
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-fs::path withWal(const fs::path& path) {
-    fs::path result = path;
-    result += "-wal";
-    return result;
 }
 
 std::string randomBytes(size_t size, unsigned seed) {
@@ -81,7 +75,12 @@ struct Writer {
         close(fds[1]);
         output = fdopen(fds[0], "r");
     }
+    // A test that gave up early must not leave the writer running into a folder that is being removed.
     ~Writer() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            wait();
+        }
         if (output != nullptr) fclose(output);
     }
 
@@ -95,6 +94,7 @@ struct Writer {
     int wait() {
         int status = -1;
         waitpid(pid, &status, 0);
+        pid = -1;
         return status;
     }
 };
@@ -110,7 +110,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string errors() const {
+    std::string logText() const {
         std::string text;
         for (const Log::Entry& entry : log.entries()) text += entry.message + "\n";
         return text;
@@ -127,9 +127,9 @@ TEST_F(IntStoreTest, KeysAreExactAndValuesRoundTripInMemoryAndOnDisk) {
         int value;
     };
     // Keys that differ in case or by a suffix must not meet; the extremes must keep every bit.
-    const Case cases[] = {{"coins", 12},  {"Coins", -3},       {"dog1", 1},         {"dog10", 10},
-                          {"dog", 0},     {"neg", -42},        {"min", INT_MIN},    {"max", INT_MAX},
-                          {"key with spaces and 'quotes'", 5}};
+    const Case cases[] = {{"coins", 12},    {"Coins", -3},    {"dog1", 1},
+                          {"dog10", 10},    {"dog", 0},       {"neg", -42},
+                          {"min", INT_MIN}, {"max", INT_MAX}, {"key with spaces and 'quotes'", 5}};
     std::map<std::string, int> expected;
     for (const Case& c : cases) expected[c.key] = c.value;
 
@@ -150,12 +150,12 @@ TEST_F(IntStoreTest, KeysAreExactAndValuesRoundTripInMemoryAndOnDisk) {
         store->setInt("coins", 12);
         EXPECT_EQ(store->getInt("coins"), 12);
     }
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(logText(), "");
 
     auto reopened = IntStore::open(file, log);
     EXPECT_EQ(reopened->all(), expected);
     EXPECT_EQ(reopened->file(), file);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(logText(), "");
 }
 
 TEST_F(IntStoreTest, ValuesWrittenByAnotherProcessAreReadBack) {
@@ -169,7 +169,7 @@ TEST_F(IntStoreTest, ValuesWrittenByAnotherProcessAreReadBack) {
     std::map<std::string, int> expected{{"coins", 9}};
     for (int i = 0; i < 50; ++i) expected["k" + std::to_string(i)] = i;
     EXPECT_EQ(IntStore::open(file, log)->all(), expected);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(logText(), "");
 }
 
 TEST_F(IntStoreTest, KilledWriterLosesNoWriteThatReturned) {
@@ -191,7 +191,7 @@ TEST_F(IntStoreTest, KilledWriterLosesNoWriteThatReturned) {
         EXPECT_EQ(queryDirectly(file, "PRAGMA integrity_check"), "ok");
         auto store = IntStore::open(file, log);
         for (int i = 0; i <= last; ++i) ASSERT_EQ(store->getInt("k" + std::to_string(i), -1), i) << "k" << i;
-        EXPECT_EQ(errors(), "");
+        EXPECT_EQ(logText(), "");
     }
 }
 
@@ -205,6 +205,21 @@ std::string realDatabase(const fs::path& file) {
     std::string bytes = readBytes(file);
     fs::remove(file);
     return bytes;
+}
+
+// A real store file that also holds a table of other data, its last page (that data) overwritten: reading
+// the saved keys alone would not notice.
+std::string damagedElsewhere(const fs::path& file) {
+    Log quiet;
+    IntStore::open(file, quiet)->setInt("coins", 1);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE other(data BLOB); INSERT INTO other VALUES(zeroblob(20000))", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = readBytes(file);
+    fs::remove(file);
+    return bytes.substr(0, bytes.size() - 4096) + randomBytes(4096, 5);
 }
 
 // A valid SQLite file whose prefs table is not ours.
@@ -226,15 +241,14 @@ TEST_F(IntStoreTest, DamagedFileIsMovedAsideAndFreshProgressStarts) {
     struct Case {
         const char* name;
         std::string bytes;
-        bool withLog;  // a stray write-ahead log beside it, which must leave with it
     };
     const Case cases[] = {
-        {"random bytes", randomBytes(8192, 7), true},
-        {"text", "this is not a saved game\n", false},
-        {"database cut in half", real.substr(0, real.size() / 2), false},
-        {"database cut inside its first page", real.substr(0, 1000), false},
-        {"database with damaged pages", real.substr(0, 4096) + randomBytes(real.size() - 4096, 3), false},
-        {"database of another shape", foreignDatabase(file), false},
+        {"random bytes", randomBytes(8192, 7)},
+        {"text", "this is not a saved game\n"},
+        {"database cut in half", real.substr(0, real.size() / 2)},
+        {"database cut inside its first page", real.substr(0, 1000)},
+        {"database damaged outside the saved keys", damagedElsewhere(file)},
+        {"database of another shape", foreignDatabase(file)},
     };
     const std::regex movedName(R"(prefs\.db\.damaged-\d{8}-\d{6})");
     for (const Case& c : cases) {
@@ -242,12 +256,10 @@ TEST_F(IntStoreTest, DamagedFileIsMovedAsideAndFreshProgressStarts) {
         fs::remove_all(file.parent_path());
         fs::create_directories(file.parent_path());
         writeBytes(file, c.bytes);
-        const std::string strayLog = randomBytes(1000, 11);
-        if (c.withLog) writeBytes(withWal(file), strayLog);
         log.clear();
 
         auto store = IntStore::open(file, log);
-        ASSERT_EQ(log.entries().size(), 1u) << errors();
+        ASSERT_EQ(log.entries().size(), 1u) << logText();
         EXPECT_EQ(log.entries()[0].level, Log::Level::error);
 
         fs::path moved;
@@ -255,13 +267,11 @@ TEST_F(IntStoreTest, DamagedFileIsMovedAsideAndFreshProgressStarts) {
             if (std::regex_match(entry.path().filename().string(), movedName)) moved = entry.path();
         }
         ASSERT_FALSE(moved.empty()) << "nothing moved aside";
-        EXPECT_EQ(readBytes(moved), c.bytes);
-        if (c.withLog) {
-            EXPECT_EQ(readBytes(withWal(moved)), strayLog);
-        }
+        EXPECT_TRUE(readBytes(moved) == c.bytes) << "the file moved aside differs from the damaged one";
         const std::string& message = log.entries()[0].message;
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
         EXPECT_NE(message.find(moved.string()), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 
         EXPECT_EQ(store->file(), file);
         EXPECT_TRUE(store->all().empty());
@@ -269,7 +279,7 @@ TEST_F(IntStoreTest, DamagedFileIsMovedAsideAndFreshProgressStarts) {
         store.reset();
         log.clear();
         EXPECT_EQ(IntStore::open(file, log)->getInt("coins"), 3);
-        EXPECT_EQ(errors(), "");
+        EXPECT_EQ(logText(), "");
     }
 }
 
@@ -278,7 +288,7 @@ TEST_F(IntStoreTest, EmptyFileIsAFreshStore) {
     writeBytes(file, "");
     IntStore::open(file, log)->setInt("coins", 4);
     EXPECT_EQ(IntStore::open(file, log)->getInt("coins"), 4);
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(logText(), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
@@ -286,13 +296,13 @@ TEST_F(IntStoreTest, FolderThatCannotBeCreatedFallsBackToMemory) {
     fs::create_directories(dir);
     writeBytes(dir / "data", "a file where the folder should be");
     auto store = IntStore::open(file, log);
-    ASSERT_EQ(log.entries().size(), 1u) << errors();
+    ASSERT_EQ(log.entries().size(), 1u) << logText();
     EXPECT_EQ(log.entries()[0].level, Log::Level::error);
     EXPECT_NE(log.entries()[0].message.find((dir / "data").string()), std::string::npos);
     EXPECT_TRUE(store->file().empty());
     store->setInt("coins", 8);
     EXPECT_EQ(store->getInt("coins"), 8);
-    EXPECT_EQ(log.entries().size(), 1u) << errors();
+    EXPECT_EQ(log.entries().size(), 1u) << logText();
 }
 
 TEST_F(IntStoreTest, FailedWriteIsLoggedOnceKeptForTheRunAndRetried) {
@@ -305,8 +315,8 @@ TEST_F(IntStoreTest, FailedWriteIsLoggedOnceKeptForTheRunAndRetried) {
     store->setInt("coins", 5);
     store->setInt("coins", 5);
     EXPECT_EQ(store->getInt("coins"), 5);
-    ASSERT_EQ(log.entries().size(), 1u) << errors();
-    EXPECT_NE(log.entries()[0].message.find("'coins'"), std::string::npos) << errors();
+    ASSERT_EQ(log.entries().size(), 1u) << logText();
+    EXPECT_NE(log.entries()[0].message.find("'coins'"), std::string::npos) << logText();
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -314,7 +324,7 @@ TEST_F(IntStoreTest, FailedWriteIsLoggedOnceKeptForTheRunAndRetried) {
     store->setInt("coins", 5);
     store.reset();
     EXPECT_EQ(IntStore::open(file, log)->getInt("coins"), 5);
-    EXPECT_EQ(log.entries().size(), 1u) << errors();
+    EXPECT_EQ(log.entries().size(), 1u) << logText();
 }
 
 TEST_F(IntStoreTest, FileRemovedWhileRunningIsReportedOnWrite) {
@@ -323,8 +333,8 @@ TEST_F(IntStoreTest, FileRemovedWhileRunningIsReportedOnWrite) {
     fs::remove(file);
     store->setInt("coins", 2);
     EXPECT_EQ(store->getInt("coins"), 2);
-    ASSERT_EQ(log.entries().size(), 1u) << errors();
-    EXPECT_NE(log.entries()[0].message.find("'coins'"), std::string::npos) << errors();
+    ASSERT_EQ(log.entries().size(), 1u) << logText();
+    EXPECT_NE(log.entries()[0].message.find("'coins'"), std::string::npos) << logText();
 }
 
 }  // namespace

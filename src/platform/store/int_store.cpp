@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 // a short wait rides out a brief lock without freezing the frame for long.
 constexpr int busyTimeoutMs = 250;
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 // Errors that say the file's contents are bad, as opposed to the file being out of reach (locked, read-only,
 // missing folder, disk full): only the first kind is worth moving the player's file aside for.
@@ -32,6 +34,14 @@ bool meansDamaged(int code) {
         default:
             return false;
     }
+}
+
+// SQLite's integrity report spreads over several lines; the log gets one line, short enough to read.
+std::string oneLine(std::string text) {
+    constexpr size_t maxLength = 200;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.size() > maxLength) text = text.substr(0, maxLength) + "...";
+    return text;
 }
 
 std::string localTimeStamp() {
@@ -49,8 +59,9 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-// Moves file and its companion files to file.damaged-<date>-<time>, where the player or a developer can
-// still look at them. The companions must go too: SQLite would replay a stale log onto the fresh file.
+// Moves file to file.damaged-<date>-<time>, where the player or a developer can still look at it. SQLite
+// removes its own log files on close when it can; any it left (a log it could not fold back, a hot rollback
+// journal) must go too, or SQLite would replay them onto the fresh file.
 bool moveAside(const fs::path& file, fs::path& moved, std::error_code& error) {
     static constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
     const std::string base = ".damaged-" + localTimeStamp();
@@ -113,9 +124,13 @@ std::unique_ptr<IntStore> IntStore::open(const fs::path& file, Log& log) {
     return store;
 }
 
-std::unique_ptr<IntStore> IntStore::inMemory(Log& log) { return std::unique_ptr<IntStore>(new IntStore(log)); }
+std::unique_ptr<IntStore> IntStore::inMemory(Log& log) {
+    return std::unique_ptr<IntStore>(new IntStore(log));
+}
 
-IntStore::~IntStore() { disconnect(); }
+IntStore::~IntStore() {
+    disconnect();
+}
 
 int IntStore::getInt(std::string_view key, int defaultValue) const {
     auto it = cache_.find(key);
@@ -153,8 +168,8 @@ IntStore::OpenResult IntStore::connect(const fs::path& file, std::string& proble
     disconnect();
     cache_.clear();
     // NOMUTEX: the store belongs to the main thread, so SQLite's own locking would be wasted work.
-    const int code = sqlite3_open_v2(file.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(
+        file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     OpenResult result = OpenResult::unusable;
     if (code != SQLITE_OK) {
         problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -181,7 +196,8 @@ IntStore::OpenResult IntStore::setUp(std::string& problem) {
     sqlite3_busy_timeout(db_, busyTimeoutMs);
 
     // Checked at every start: the file is tiny, so a full pass over it costs little, and it is the moment
-    // when moving a bad file aside loses nothing the player did this run.
+    // when moving a bad file aside loses nothing the player did this run. The steps up to the switch to the
+    // write-ahead log change nothing in a file that fails them, so a file moved aside is kept as found.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return failed();
     const int checkCode = sqlite3_step(check);
@@ -190,19 +206,10 @@ IntStore::OpenResult IntStore::setUp(std::string& problem) {
     sqlite3_finalize(check);
     if (checkCode != SQLITE_ROW) return failed();
     if (verdict != "ok") {
-        problem = "integrity check: " + verdict;
+        problem = "integrity check: " + oneLine(verdict);
         return OpenResult::damaged;
     }
 
-    // Durability: with a write-ahead log, a commit has been handed to the operating system when the write
-    // returns, so killing the process (crash, kill -9, the phone closing the app) cannot lose it, and
-    // synchronous=NORMAL is enough for that. Only a power cut can lose the last commits (the file stays
-    // consistent); FULL would guard against that too at one flush to disk per write, which a coin
-    // count-up writing every physics step on the main thread cannot afford. Some file systems cannot hold
-    // a write-ahead log; SQLite then keeps its rollback journal, which is just as safe, so the mode that
-    // comes back is not checked.
-    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
-    if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
     // BINARY keys so that "coins" and "Coins" stay two keys; WITHOUT ROWID keeps the table one b-tree
     // ordered by key, as every lookup is by key.
     if (sqlite3_exec(db_,
@@ -228,11 +235,23 @@ IntStore::OpenResult IntStore::setUp(std::string& problem) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         if (key == nullptr) continue;
         // Another program may have stored a wider number; bring it into our 32-bit range.
-        const sqlite3_int64 value = std::clamp<sqlite3_int64>(sqlite3_column_int64(select, 1), INT_MIN, INT_MAX);
+        const sqlite3_int64 value =
+            std::clamp<sqlite3_int64>(sqlite3_column_int64(select, 1), INT_MIN, INT_MAX);
         cache_[std::string(key, sqlite3_column_bytes(select, 0))] = Value{static_cast<int>(value), true};
     }
     sqlite3_finalize(select);
     if (code != SQLITE_DONE) return failed();
+
+    // Durability: with a write-ahead log, a commit has been handed to the operating system when the write
+    // returns, so killing the process (crash, kill -9, the phone closing the app) cannot lose it, and
+    // synchronous=NORMAL is enough for that. Only a power cut can lose the last commits (the file stays
+    // consistent); FULL would guard against that too at one flush to disk per write, which a coin
+    // count-up writing every physics step on the main thread cannot afford. Some file systems cannot hold
+    // a write-ahead log; SQLite then keeps its rollback journal, which is just as safe, so the mode that
+    // comes back is not checked.
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed();
     return OpenResult::ok;
 }
 
