@@ -1,0 +1,33 @@
+# The two commands of the README. Both set up the machine (Debian packages), configure and build.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD := build/release
+
+.PHONY: play test build setup fuzz bench debug-test
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	@cmake --preset release > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	@$(BUILD)/src/app/pawline $(ARGS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+debug-test: setup
+	@cmake --preset debug > /dev/null
+	@cmake --build build/debug -j $(JOBS)
+	@ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# The physics fuzz target, for a bounded time.
+fuzz: setup
+	@cmake --preset fuzz > /dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target physics_fuzz
+	@mkdir -p build/fuzz/corpus && build/fuzz/fuzz/physics_fuzz -max_total_time=60 build/fuzz/corpus fuzz/corpus/physics
+
+bench: build
+	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done

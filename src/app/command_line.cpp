@@ -1,0 +1,142 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pawline {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        char* stop = nullptr;
+        const double v = std::strtod(text.c_str(), &stop);
+        if (stop != end || !std::isfinite(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
+        } else if (a == "--scene-index") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.sceneIndex) || o.sceneIndex < 0) {
+                error = "--scene-index needs a build index (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.seconds) || o.seconds < 0) {
+                error = "--seconds needs a number of seconds (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a number of frames (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            const size_t eq = v.find('=');
+            int number = 0;
+            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), number)) {
+                error = "--set needs KEY=VALUE with a 32-bit integer value, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.presets.emplace_back(v.substr(0, eq), number);
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            o.assetDirs.push_back(v);
+        } else if (a == "--safe-area-top" || a == "--safe-area-bottom") {
+            if (!value(v)) return std::nullopt;
+            int px = 0;
+            if (!parseNumber(v, px) || px < 0) {
+                error = a + " needs a number of pixels (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--safe-area-top" ? o.safeAreaTop : o.safeAreaBottom) = px;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.scene.empty() && o.sceneIndex >= 0) {
+        error = "give either --scene or --scene-index, not both";
+        return std::nullopt;
+    }
+    if (o.seconds >= 0 && o.frames >= 0) {
+        error = "give either --seconds or --frames, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string usageText() {
+    return R"(usage: pawline [options]
+  --headless              run without a window (fixed 1/60 s frames)
+  --scene NAME            start in this scene (default: the home scene)
+  --scene-index N         start in the scene with this build index
+  --script FILE           timed input events (JSON), see the README
+  --seconds S             run for S seconds of game time, then stop
+  --frames N              run for N frames, then stop
+  --seed N                random seed (default 1)
+  --data-dir DIR          where saved progress lives (default: $XDG_DATA_HOME/pawline)
+  --set KEY=VALUE         preset a saved integer before the first frame (repeatable)
+  --dump-state FILE       write the state of the last frame as JSON
+  --screenshot FILE       save the last frame as PNG
+  --assets DIR            a content folder searched before the built-in one (repeatable)
+  --safe-area-top PX      simulate a notch: unsafe pixels at the top of the screen
+  --safe-area-bottom PX   unsafe pixels at the bottom of the screen
+  --offline               simulate no internet connection
+)";
+}
+
+}  // namespace pawline

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pawline {
+
+/// What the command line asked for. See the README for the meaning of each option.
+struct RunOptions {
+    bool headless = false;
+    bool help = false;
+    std::string scene;          ///< empty: the home scene
+    int sceneIndex = -1;        ///< -1: by name
+    std::string scriptFile;
+    double seconds = -1.0;      ///< negative: not given
+    long frames = -1;           ///< negative: not given
+    unsigned long long seed = 1;
+    std::string dataDir;        ///< empty: $XDG_DATA_HOME/pawline
+    std::vector<std::pair<std::string, int>> presets;  ///< --set KEY=VALUE, in order
+    std::string dumpFile;
+    std::string screenshotFile;
+    std::vector<std::string> assetDirs;  ///< searched before the built-in content
+    int safeAreaTop = 0;        ///< simulated notch, in window pixels
+    int safeAreaBottom = 0;
+    bool offline = false;       ///< simulate no internet
+};
+
+/// Parses the arguments after the program name. Returns nothing and fills error (one line naming the
+/// bad option or value) when they are wrong.
+std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The usage text for --help.
+std::string usageText();
+
+}  // namespace pawline

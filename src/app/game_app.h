@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/input_script.h"
+
+namespace pawline {
+
+class World;
+class Content;
+
+/// The game process: builds the world with every platform system and the game's components, opens the
+/// saved progress, loads the first scene and runs frames in a window or headless, then writes the state
+/// dump and the screenshot asked for.
+class GameApp {
+public:
+    explicit GameApp(RunOptions options);
+    ~GameApp();
+
+    /// Prepares the run. False with a one-line error when the input is wrong (a missing or malformed
+    /// file, an unknown scene).
+    bool setUp(std::string& error);
+    /// Runs the frames. Returns the exit status: 0, or 2 with error filled when the script turns out
+    /// to be wrong during the run (an unknown object in a click event), 1 when an output can't be written.
+    int run(std::string& error);
+
+    World& world() { return *world_; }
+
+    /// The scenes of the build table, by index.
+    static const std::vector<std::string>& buildScenes();
+
+private:
+    bool applyScriptEvents(double now, std::string& error);
+    bool shouldStop(long framesRun) const;
+    int finish(std::string& error);
+    std::string chooseFirstScene(std::string& error) const;
+
+    RunOptions options_;
+    std::unique_ptr<World> world_;
+    std::shared_ptr<Content> content_;
+    std::optional<ScriptPlayer> script_;
+    double runSeconds_ = 5.0;
+};
+
+}  // namespace pawline

@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+
+int main(int argc, char** argv) {
+    using namespace pawline;
+    std::string error;
+    auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "pawline: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options->headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            std::fprintf(stderr, "pawline: no display found, running the headless demo instead\n");
+            options->headless = true;
+        }
+    }
+    GameApp app(std::move(*options));
+    if (!app.setUp(error)) {
+        std::fprintf(stderr, "pawline: %s\n", error.c_str());
+        return 2;
+    }
+    const int status = app.run(error);
+    if (status != 0) std::fprintf(stderr, "pawline: %s\n", error.c_str());
+    return status;
+}
