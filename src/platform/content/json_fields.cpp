@@ -243,7 +243,7 @@ void JsonFieldReader::visit(const char* name, std::vector<Color>& v) {
 void JsonFieldReader::visitObject(const char* name, std::weak_ptr<GameObject>& ref) {
     if (auto* j = value(name)) {
         if (j->is_null()) ref.reset();
-        else if (j->is_string()) objects_(j->get<std::string>(), ref);
+        else if (j->is_string()) objects_(j->get<std::string>(), ref, name);
         else fail(name, "expected an object path");
     }
 }
@@ -269,7 +269,7 @@ void JsonFieldReader::visitObjects(const char* name, std::vector<std::weak_ptr<G
                 fail(name, "expected a list of object paths");
                 return;
             }
-            objects_((*j)[i].get<std::string>(), refs[i]);
+            objects_((*j)[i].get<std::string>(), refs[i], name);
         }
     }
 }

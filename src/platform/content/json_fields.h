@@ -60,7 +60,8 @@ private:
 /// is kept in error() with the field's name. References are handed to the resolvers given.
 class JsonFieldReader : public FieldVisitor {
 public:
-    using ObjectResolver = std::function<void(const std::string& path, std::weak_ptr<GameObject>& ref)>;
+    using ObjectResolver = std::function<void(const std::string& path, std::weak_ptr<GameObject>& ref,
+                                              const std::string& field)>;
     using ComponentResolver = std::function<void(const std::string& path, std::weak_ptr<Component>& ref,
                                                  bool (*isA)(const Component&), const std::string& field)>;
     using AssetResolver = std::function<bool(const std::string& path, std::shared_ptr<void>& asset,

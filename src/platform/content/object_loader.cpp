@@ -1,6 +1,7 @@
 #include "platform/content/object_loader.h"
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "platform/content/content.h"
@@ -13,6 +14,7 @@
 namespace pawline {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -128,7 +130,9 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
     std::string path;
     if (auto it = desc.find("prefab"); it != desc.end()) {
         // An instance of a template, with changes.
-        const std::string where = joinPath(parentPath, desc.value("name", std::string("?")));
+        const std::string fallbackName =
+            it->is_string() ? fs::path(it->get<std::string>()).filename().string() : std::string("?");
+        const std::string where = joinPath(parentPath, desc.value("name", fallbackName));
         if (!it->is_string()) {
             fail(where, "prefab", "expected a resource path");
             return nullptr;
@@ -214,27 +218,24 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
 
 bool ObjectLoader::applyFields(const json& fields, Component& component, const std::string& path) {
     bool ok = true;
-    auto objects = [&](const std::string& target, std::weak_ptr<GameObject>& ref) {
-        auto it = byPath_.find(target);
-        if (it == byPath_.end()) {
-            ok = false;
-            ref.reset();
-            return;
-        }
-        ref = it->second->shared_from_this();
-    };
     std::string badField;
     std::string badTarget;
-    auto objectsNamed = [&](const std::string& target, std::weak_ptr<GameObject>& ref) {
-        objects(target, ref);
-        if (!ok && badTarget.empty()) badTarget = target;
+    auto objects = [&](const std::string& target, std::weak_ptr<GameObject>& ref, const std::string& field) {
+        auto it = byPath_.find(target);
+        if (it != byPath_.end()) {
+            ref = it->second->shared_from_this();
+            return;
+        }
+        ref.reset();
+        if (ok) badTarget = target, badField = field;
+        ok = false;
     };
     auto components = [&](const std::string& target, std::weak_ptr<Component>& ref, bool (*isA)(const Component&),
                           const std::string& field) {
         auto it = byPath_.find(target);
         if (it == byPath_.end()) {
+            if (ok) badTarget = target, badField = field;
             ok = false;
-            if (badTarget.empty()) badTarget = target, badField = field;
             return;
         }
         for (auto& c : it->second->components()) {
@@ -243,8 +244,8 @@ bool ObjectLoader::applyFields(const json& fields, Component& component, const s
                 return;
             }
         }
+        if (ok) badTarget = target + "' has no component of the field's type ('", badField = field;
         ok = false;
-        if (badTarget.empty()) badTarget = target + "' has no component of the field's type ('", badField = field;
     };
     auto assets = [&](const std::string& assetPath, std::shared_ptr<void>& asset, std::type_index type,
                       std::string& error) {
@@ -252,7 +253,7 @@ bool ObjectLoader::applyFields(const json& fields, Component& component, const s
         if (!asset && !error.empty()) error = content_.assets().kindName(type) + " '" + assetPath + "': " + error;
         return asset != nullptr;
     };
-    JsonFieldReader reader(fields, objectsNamed, components, assets);
+    JsonFieldReader reader(fields, objects, components, assets);
     component.fields(reader);
     if (!reader.error().empty()) return fail(path, std::string(component.typeName()) + "." + reader.errorField(),
                                              reader.error());

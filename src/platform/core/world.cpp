@@ -385,7 +385,8 @@ void World::resume(Running& entry) {
         r.cancelled = true;
         return;
     }
-    r.frame = time_.frameCount;
+    // Outside a frame (a sequence started at set-up) the coming frame counts as the next one.
+    r.frame = inFrame_ ? time_.frameCount + 1 : time_.frameCount;
     r.fixedStep = time_.fixedStepCount;
     auto& p = handle.promise();
     if (p.wait == WaitKind::seconds && !p.deadlineSet) {
@@ -411,7 +412,7 @@ void World::resumeSequences(WaitKind phase) {
         Running& r = sequences_[i];
         if (r.cancelled) continue;
         auto owner = r.owner.lock();
-        if (!owner || owner->destroyed_ || !r.object->activeInHierarchy_) {
+        if (!owner || owner->destroyed_ || r.object->destroyed_ || !r.object->activeInHierarchy_) {
             r.cancelled = true;
             continue;
         }
@@ -425,7 +426,7 @@ void World::resumeSequences(WaitKind phase) {
                 ready = p.wait == WaitKind::endOfFrame;
                 break;
             default:  // the update phase serves every frame-based wait
-                if (time_.frameCount <= r.frame) break;
+                if (time_.frameCount < r.frame) break;
                 ready = p.wait == WaitKind::nextFrame || (p.wait == WaitKind::seconds && time_.time >= p.deadline) ||
                         (p.wait == WaitKind::until && p.condition && p.condition());
                 break;
@@ -451,7 +452,7 @@ void World::runFixedSteps() {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i].get();
-            if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->fixedUpdate();
+            if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->fixedUpdate();
         }
         for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(step));
         ++time_.fixedStepCount;
@@ -464,6 +465,7 @@ void World::runFixedSteps() {
 }
 
 void World::frame(float unscaledSeconds) {
+    inFrame_ = true;
     applySceneChange();
 
     time_.unscaledDeltaTime = unscaledSeconds;
@@ -479,7 +481,7 @@ void World::frame(float unscaledSeconds) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i].get();
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->update();
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->update();
     }
     runInvocations();
     resumeSequences(WaitKind::nextFrame);
@@ -487,13 +489,14 @@ void World::frame(float unscaledSeconds) {
     const size_t m = components_.size();
     for (size_t i = 0; i < m; ++i) {
         Component* c = components_[i].get();
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->lateUpdate();
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->lateUpdate();
     }
 
     for (auto& s : systems_) s->render(*this);
     resumeSequences(WaitKind::endOfFrame);
     destroyPending();
     ++time_.frameCount;
+    inFrame_ = false;
 }
 
 }  // namespace pawline

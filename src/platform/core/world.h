@@ -148,7 +148,7 @@ private:
         std::weak_ptr<Component> owner;
         const GameObject* object = nullptr;
         Sequence::Handle handle;
-        uint64_t frame = 0;      ///< frame in which it last suspended
+        uint64_t frame = 0;      ///< first frame in which it may resume
         uint64_t fixedStep = 0;  ///< fixed steps completed when it last suspended
         bool cancelled = false;
     };
@@ -186,6 +186,7 @@ private:
     uint64_t nextComponentOrder_ = 1;
     uint64_t nextInvocationOrder_ = 1;
     double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
 
     std::vector<std::string> sceneNames_;
     SceneBuilder sceneBuilder_;
