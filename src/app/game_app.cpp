@@ -12,6 +12,7 @@
 #include "platform/content/state_dump.h"
 #include "platform/core/world.h"
 #include "platform/store/int_store.h"
+#include "platform/store/prefs.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -59,7 +60,10 @@ const std::vector<std::string>& GameApp::buildScenes() {
 
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {}
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    // The store goes with the world; nothing may reach it after that.
+    Prefs::use(nullptr);
+}
 
 std::string GameApp::chooseFirstScene(std::string& error) const {
     const auto& table = world_->sceneTable();
@@ -101,6 +105,7 @@ bool GameApp::setUp(std::string& error) {
     std::shared_ptr<IntStore> store = IntStore::open(dataDir / "prefs.db", world.log());
     for (auto& [key, value] : options_.presets) store->setInt(key, value);
     world.setService(store);
+    Prefs::use(store.get());
     StateDump::addSection("prefs", [](World& w) {
         json prefs = json::object();
         if (auto* s = w.service<IntStore>()) {

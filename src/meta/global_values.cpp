@@ -1,0 +1,12 @@
+#include "meta/global_values.h"
+
+#include "meta/saved_keys.h"
+#include "platform/store/prefs.h"
+
+namespace pawline {
+
+int GlobalValues::SmashLevels() { return Prefs::getInt(keys::smashLevels, 1); }
+
+void GlobalValues::SmashLevels(int value) { Prefs::setInt(keys::smashLevels, value); }
+
+}  // namespace pawline
