@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/render/drawable.h"
+#include "platform/render/painter.h"
+#include "platform/render/render_target.h"
+
+namespace pawline {
+
+class World;
+
+/// Something drawn after the world, over it, each frame (the UI canvases).
+class RenderPass {
+public:
+    virtual ~RenderPass() = default;
+    virtual void draw(World& world, Painter& painter) = 0;
+};
+
+/// Draws each frame into its target (frame step 6): the main camera's background, every active renderer
+/// component (Drawable) by sorting order and then creation order, then the passes added (the UI). It also
+/// tells the Screen service the target's size at the start of every frame.
+class Renderer : public System {
+public:
+    explicit Renderer(std::unique_ptr<RenderTarget> target);
+    ~Renderer() override;
+
+    void beginFrame(World& world) override;
+    void render(World& world) override;
+
+    /// Draws the world as it is now and presents it.
+    void drawFrame(World& world);
+    /// When off, frames are drawn only by drawFrame (headless runs draw just the frame they save).
+    void setAutoRender(bool on) { autoRender_ = on; }
+    bool autoRender() const { return autoRender_; }
+    /// Draws the world as it is now and saves it as PNG. False with error filled on failure.
+    bool screenshot(World& world, const std::string& file, std::string& error);
+    /// Window events to the input; false once the window was closed.
+    bool pumpEvents(World& world);
+
+    void addPass(std::unique_ptr<RenderPass> pass) { passes_.push_back(std::move(pass)); }
+    RenderTarget& target() { return *target_; }
+    Painter& painter() { return *painter_; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    /// The camera view used for the last frame.
+    const WorldView& view() const { return view_; }
+
+private:
+    void drawBackground(World& world);
+    void drawWorld(World& world);
+
+    std::unique_ptr<RenderTarget> target_;
+    std::unique_ptr<Painter> painter_;  // after target_: destroyed first, while the SDL renderer lives
+    std::vector<std::unique_ptr<RenderPass>> passes_;
+    bool autoRender_ = true;
+    uint64_t framesDrawn_ = 0;
+    WorldView view_;
+};
+
+/// The world's renderer, or nullptr when rendering was not installed.
+Renderer* rendererOf(const World& world);
+
+}  // namespace pawline

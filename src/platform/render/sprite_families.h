@@ -1,0 +1,13 @@
+#pragma once
+
+namespace pawline {
+
+class SpriteLibrary;
+
+// The families of the sprite library, each in its own file; SpriteLibrary's constructor adds them all.
+void addBasicSprites(SpriteLibrary& library);      // shapes and particles
+void addCharacterSprites(SpriteLibrary& library);  // dogs, bees, Vidu Re Rivar's characters
+void addWorldSprites(SpriteLibrary& library);      // hives, hazards, props, scenery
+void addUiSprites(SpriteLibrary& library);         // coins, stars, buttons, panels, icons
+
+}  // namespace pawline

@@ -1,0 +1,61 @@
+#include "platform/render/sprite_library.h"
+
+#include <algorithm>
+
+#include "platform/render/painter.h"
+#include "platform/render/sprite_families.h"
+
+namespace pawline {
+
+const SpriteLibrary& SpriteLibrary::instance() {
+    static const SpriteLibrary library;
+    return library;
+}
+
+SpriteLibrary::SpriteLibrary() {
+    addBasicSprites(*this);
+    addCharacterSprites(*this);
+    addWorldSprites(*this);
+    addUiSprites(*this);
+}
+
+void SpriteLibrary::add(SpriteDef def) {
+    std::string name = def.name;
+    sprites_[name] = std::move(def);
+}
+
+const SpriteDef* SpriteLibrary::find(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [name, def] : sprites_) out.push_back(name);
+    return out;
+}
+
+bool SpriteLibrary::draw(std::string_view name, Painter& painter, const SpriteArgs& args) const {
+    const SpriteDef* def = find(name);
+    if (!def) {
+        const Vec2 half = args.size * 0.5f;
+        painter.fillRoundedRect({}, half, std::min(half.x, half.y) * 0.3f, Color{0.6f, 0.6f, 0.65f, 0.8f});
+        return false;
+    }
+    if (def->stretch) {
+        def->draw(painter, args);
+        return true;
+    }
+    // A sprite with its own aspect is fitted inside the box and drawn in a box one unit high.
+    const float aspect = def->aspect > 0.0f ? def->aspect : 1.0f;
+    const float fit = std::min(args.size.x / aspect, args.size.y);
+    painter.save();
+    painter.scale({fit, fit});
+    SpriteArgs inner = args;
+    inner.size = {aspect, 1.0f};
+    def->draw(painter, inner);
+    painter.restore();
+    return true;
+}
+
+}  // namespace pawline

@@ -1,0 +1,169 @@
+#include "platform/render/text_cache.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <algorithm>
+
+namespace pawline {
+
+namespace {
+
+// Images not drawn for this many frames are released (a few seconds at 60 frames per second).
+constexpr uint64_t keepFrames = 180;
+
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : images_) {
+        if (entry.image.fill) SDL_DestroyTexture(entry.image.fill);
+        if (entry.image.outline) SDL_DestroyTexture(entry.image.outline);
+    }
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (ttfStarted_) TTF_Quit();
+}
+
+std::string TextCache::findFontFile(const std::string& family) {
+    if (!FcInit()) return {};
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        FcChar8* matchedFamily = nullptr;
+        // fontconfig always answers with some font; only take it when it is the family asked for, so the
+        // fallback chain below decides what stands in.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            const std::string got = reinterpret_cast<const char*>(matchedFamily);
+            const std::string wanted = family.substr(0, family.find(':'));
+            if (strcasecmp(got.c_str(), wanted.c_str()) == 0) file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+const std::string& TextCache::fileFor(const std::string& family) {
+    auto it = files_.find(family);
+    if (it != files_.end()) return it->second;
+    std::string file = findFontFile(family);
+    for (const char* fallback : {"Comfortaa", "DejaVu Sans", "sans-serif"}) {
+        if (!file.empty()) break;
+        file = findFontFile(fallback);
+    }
+    if (file.empty()) {
+        // Last resort: whatever fontconfig offers for a sans face.
+        if (FcInit()) {
+            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans"));
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+                FcChar8* path = nullptr;
+                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+                    file = reinterpret_cast<const char*>(path);
+                }
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
+        }
+    }
+    return files_.emplace(family, file).first->second;
+}
+
+TTF_Font* TextCache::font(const TextStyle& style, int outline) {
+    if (!TTF_WasInit()) return nullptr;
+    const std::string& file = fileFor(style.family);
+    if (file.empty()) return nullptr;
+    const FontKey key{file, style.pixelSize, style.bold, outline};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), std::max(1, style.pixelSize));
+    if (font) {
+        if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+bool TextCache::measure(const std::string& text, const TextStyle& style, int& width, int& height) {
+    TTF_Font* f = font(style, 0);
+    if (!f) return false;
+    return TTF_SizeUTF8(f, text.c_str(), &width, &height) == 0;
+}
+
+const TextImage* TextCache::image(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    const ImageKey key{text,           style.family,   style.pixelSize,
+                       style.bold,     style.outlinePixels, style.wrapWidth,
+                       static_cast<int>(style.align)};
+    auto it = images_.find(key);
+    if (it != images_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.image;
+    }
+    TTF_Font* fill = font(style, 0);
+    if (!fill) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    const int align = style.align == TextStyle::Align::centre ? TTF_WRAPPED_ALIGN_CENTER
+                      : style.align == TextStyle::Align::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_LEFT;
+    auto render = [&](TTF_Font* f) {
+        TTF_SetFontWrappedAlign(f, align);
+        return style.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                                      static_cast<Uint32>(style.wrapWidth))
+                                   : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    };
+    Entry entry;
+    SDL_Surface* surface = render(fill);
+    if (!surface) return nullptr;
+    entry.image.width = surface->w;
+    entry.image.height = surface->h;
+    entry.image.fill = upload(renderer_, surface);
+    if (style.outlinePixels > 0) {
+        if (TTF_Font* outline = font(style, style.outlinePixels)) {
+            entry.image.outline = upload(renderer_, render(outline));
+            entry.image.outlinePixels = style.outlinePixels;
+        }
+    }
+    entry.lastUsed = frame_;
+    auto [pos, inserted] = images_.emplace(key, entry);
+    return &pos->second.image;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames) {
+            if (it->second.image.fill) SDL_DestroyTexture(it->second.image.fill);
+            if (it->second.image.outline) SDL_DestroyTexture(it->second.image.outline);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace pawline

@@ -1,0 +1,137 @@
+#include "platform/render/window_target.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.h"
+
+namespace pawline {
+
+std::unique_ptr<WindowTarget> WindowTarget::create(const WindowDef& def, std::string& error) {
+    const bool startedVideo = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (startedVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          def.width, def.height, flags);
+    if (!window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // Machines without a GPU (CI under Xvfb) still get a window through the software renderer.
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Touches are read as fingers; the mouse events SDL would synthesise from them are ignored below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto target = std::unique_ptr<WindowTarget>(new WindowTarget(def, window, renderer, startedVideo));
+    target->updateViewport();
+    return target;
+}
+
+WindowTarget::WindowTarget(const WindowDef& def, SDL_Window* window, SDL_Renderer* renderer, bool startedVideo)
+    : def_(def), window_(window), renderer_(renderer), startedVideo_(startedVideo) {}
+
+WindowTarget::~WindowTarget() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowTarget::updateViewport() {
+    int w = 1, h = 1;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const float aspect = def_.aspect > 0.0f ? def_.aspect : 9.0f / 16.0f;
+    SDL_Rect v{0, 0, w, h};
+    if (static_cast<float>(w) / static_cast<float>(h) > aspect) {
+        v.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * aspect)));
+        v.x = (w - v.w) / 2;
+    } else {
+        v.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect)));
+        v.y = (h - v.h) / 2;
+    }
+    viewport_ = v;
+}
+
+void WindowTarget::beginFrame() {
+    updateViewport();
+    SDL_RenderSetViewport(renderer_, nullptr);
+    auto byte = [](float c) { return static_cast<Uint8>(std::lround(clamp01(c) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer_, byte(def_.border.r), byte(def_.border.g), byte(def_.border.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
+void WindowTarget::present() { SDL_RenderPresent(renderer_); }
+
+Vec2 WindowTarget::toGamePixels(float windowX, float windowY) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+    return {windowX * sx - static_cast<float>(viewport_.x), windowY * sy - static_cast<float>(viewport_.y)};
+}
+
+bool WindowTarget::pumpEvents(Input* input) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                pointerDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                if (input) input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.button.x),
+                                                                           static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (input) input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.motion.x),
+                                                                           static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Only the first finger down is the pointer; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                    break;
+                }
+                if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                const Vec2 at = toGamePixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                if (input) input->injectPointer(fingerDown_, at);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+}  // namespace pawline
