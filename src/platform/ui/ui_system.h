@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/render/affine.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/rect_transform.h"
+
+namespace pawline {
+
+class Canvas;
+class GameObject;
+class Painter;
+class Selectable;
+class UiGraphic;
+class World;
+
+/// The UI's part of the frame. At frame step 2, after the Input: lays out every canvas against the screen,
+/// then replays this frame's pointer changes on the UI (presses, clicks, the selected control). At frame
+/// step 6 it draws the canvases over the world (as a pass of the Renderer).
+class UiSystem : public System {
+public:
+    void beginFrame(World& world) override;
+    void sceneUnloading(World&) override;
+
+    /// Lays out every canvas for the current screen.
+    void layout(World& world);
+    /// The objects of every graphic catching the pointer under a screen point, topmost first.
+    std::vector<GameObject*> raycastAll(World& world, Vec2 screenPixels);
+    /// Whether the pointer's current position is over a graphic catching the pointer.
+    bool isPointerOverUi(World& world);
+    /// The control pressed last (the selected control), or nullptr.
+    GameObject* selected() const { return selected_.lock().get(); }
+    void setSelected(GameObject* object);
+    /// The control under the pointer while it is held, or nullptr.
+    GameObject* pressed() const { return pressed_.lock().get(); }
+
+    /// Where an object's centre is on screen, in pixels: a UI object's rectangle centre, or a world object
+    /// seen by the main camera. Nothing for a UI object outside any canvas and without a camera.
+    std::optional<Vec2> screenPointOf(World& world, GameObject& object);
+    /// Canvas units to screen pixels for the canvas holding this object (nothing when there is none).
+    std::optional<Affine> canvasToPixels(World& world, const GameObject& object);
+
+    /// Draws every canvas; the Renderer's pass calls it.
+    void draw(World& world, Painter& painter);
+
+private:
+    struct Element {
+        GameObject* object;
+        UiGraphic* graphic;
+        Affine toCanvas;
+        UiRect rect;
+    };
+
+    void layoutTree(GameObject& object, const UiRect& parentRect);
+    std::vector<Canvas*> rootCanvases(World& world) const;
+    void collect(GameObject& object, std::vector<Element>& out) const;
+    void drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx, float scale, float dt);
+    void handleDown(World& world, Vec2 at);
+    void handleUp(World& world, Vec2 at);
+
+    std::weak_ptr<GameObject> pressed_;
+    std::weak_ptr<GameObject> selected_;
+    double lastDrawTime_ = -1.0;
+};
+
+/// The Renderer pass that draws the UI.
+class UiRenderPass : public RenderPass {
+public:
+    explicit UiRenderPass(UiSystem& ui) : ui_(ui) {}
+    void draw(World& world, Painter& painter) override { ui_.draw(world, painter); }
+
+private:
+    UiSystem& ui_;
+};
+
+/// The world's UI system, or nullptr when the UI was not installed.
+UiSystem* uiOf(const World& world);
+
+}  // namespace pawline
