@@ -270,6 +270,10 @@ void Painter::fillConvexPixels(std::span<const Vec2> points, std::span<const Col
 }
 
 void Painter::fillLocalConvex(std::span<const Vec2> points, const Paint& paint) {
+    if (paint.kind == Paint::Kind::radial && points.size() >= 3) {
+        fillRadial(points, paint);
+        return;
+    }
     scratchPx_.clear();
     scratchColors_.clear();
     for (Vec2 p : points) {
@@ -277,6 +281,46 @@ void Painter::fillLocalConvex(std::span<const Vec2> points, const Paint& paint) 
         scratchColors_.push_back(tinted(paint.at(p)));
     }
     fillConvexPixels(scratchPx_, scratchColors_, true);
+}
+
+void Painter::fillRadial(std::span<const Vec2> points, const Paint& paint) {
+    // A radial gradient needs vertices inside the shape: rings between the centre and the rim, so the colour
+    // is sampled where it changes.
+    Vec2 centre;
+    for (Vec2 p : points) centre += p;
+    centre = centre / static_cast<float>(points.size());
+    constexpr int rings = 3;
+    const size_t n = points.size();
+    std::vector<Vec2> px((rings + 1) * n);
+    std::vector<Color> colors((rings + 1) * n);
+    for (int r = 0; r <= rings; ++r) {
+        const float t = static_cast<float>(r + 1) / static_cast<float>(rings + 1);
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 local = lerp(centre, points[i], t);
+            px[static_cast<size_t>(r) * n + i] = state_.transform.apply(local);
+            colors[static_cast<size_t>(r) * n + i] = tinted(paint.at(local));
+        }
+    }
+    const Vertex c{state_.transform.apply(centre), tinted(paint.at(centre)), {}};
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        emitTriangle(c, {px[i], colors[i], {}}, {px[j], colors[j], {}});
+    }
+    for (int r = 0; r < rings; ++r) {
+        const size_t a = static_cast<size_t>(r) * n, b = a + n;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const Vertex v0{px[a + i], colors[a + i], {}}, v1{px[a + j], colors[a + j], {}};
+            const Vertex v2{px[b + j], colors[b + j], {}}, v3{px[b + i], colors[b + i], {}};
+            emitTriangle(v0, v1, v2);
+            emitTriangle(v0, v2, v3);
+        }
+    }
+    if (antialias_) {
+        const std::span<const Vec2> rim(px.data() + rings * n, n);
+        const std::span<const Color> rimColors(colors.data() + rings * n, n);
+        emitFringe(rim, rimColors, true);
+    }
 }
 
 // ---- shapes ----

@@ -132,6 +132,7 @@ private:
     void arcPoints(std::vector<Vec2>& out, Vec2 centre, Vec2 radii, float from, float to, int segments,
                    float rotation = 0.0f) const;
     void fillLocalConvex(std::span<const Vec2> points, const Paint& paint);
+    void fillRadial(std::span<const Vec2> points, const Paint& paint);
     void fillFan(Vec2 centre, std::span<const Vec2> rim, const Paint& paint, bool wrap);
     void emitFringe(std::span<const Vec2> px, std::span<const Color> colors, bool closed);
     void emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer, std::span<const Color> colors,
