@@ -23,6 +23,14 @@ private:
     float fill_ = 0.25f;
 };
 
+// The same value as a public member with a setter, the way a UI image holds its fill amount.
+class Bar : public ComponentOf<Bar> {
+public:
+    const char* typeName() const override { return "Bar"; }
+    void setFillAmount(float v) { fillAmount = clamp01(v); }
+    float fillAmount = 1.0f;
+};
+
 class TweenTest : public ::testing::Test {
 protected:
     TweenTest() : tweens(world.addSystem(std::make_unique<TweenManager>(world))) {}
@@ -289,6 +297,16 @@ TEST_F(TweenTest, ValueTweenDrivesAComponentThroughItsSetter) {
     run(3.0f);
     EXPECT_FLOAT_EQ(gauge.fill(), 1.0f);
     EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, ValueTweenReadsAPublicMemberAndWritesThroughTheSetter) {
+    auto& bar = world.createObject("adFiller").addComponent<Bar>();
+    bar.fillAmount = 0.0f;
+    tweens.value(bar, &Bar::fillAmount, &Bar::setFillAmount, 1.5f, 1.0f).setEase(Ease::linear);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.75f);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);  // the setter keeps the bar within 0 to 1
 }
 
 TEST_F(TweenTest, JumpHopsInArcsAndLandsOnTheTarget) {

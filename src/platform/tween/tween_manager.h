@@ -79,6 +79,14 @@ public:
             target, [component, get] { return (component->*get)(); },
             [component, set](float v) { (component->*set)(v); }, end, duration);
     }
+    /// The same for a component whose value is a public member with a setter (a UI image's fillAmount).
+    template <class C>
+    Tween& value(C& target, float C::*field, void (C::*set)(float), float end, float duration) {
+        C* component = &target;
+        return value(
+            target, [component, field] { return component->*field; },
+            [component, set](float v) { (component->*set)(v); }, end, duration);
+    }
     /// Changes nothing: a timer whose completion action does the work, and that ends quietly with its owner.
     Tween& wait(GameObject& owner, float seconds);
 
