@@ -35,7 +35,8 @@ void ParticleSystem::fields(FieldVisitor& v) {
 }
 
 void ParticleSystem::onEnable() {
-    if (playOnAwake && !everPlayed_) play();
+    // Played at its first update, so that code configuring a new effect right after adding it is heard.
+    autoPlayPending_ = playOnAwake;
 }
 
 void ParticleSystem::play() {
@@ -44,7 +45,6 @@ void ParticleSystem::play() {
         random_.setSeed(0x9E3779B97F4A7C15ull ^ (gameObject().order() * 7919ull));
         seeded_ = true;
     }
-    everPlayed_ = true;
     ++plays_;
     emitting_ = true;
     startCycle();
@@ -87,6 +87,10 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::update() {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnAwake) play();
+    }
     const bool wasPlaying = isPlaying();
     simulate(world().time().deltaTime);
     if (destroyWhenDone && wasPlaying && !isPlaying()) world().destroy(gameObject());

@@ -10,7 +10,7 @@
 namespace pawline {
 
 /// A world particle effect: a burst when it starts and, optionally, a steady stream while it plays.
-/// It plays for `duration` seconds (again and again when looping) and stops being "playing" once the last
+/// With playOnAwake it starts at its first update after being enabled. It plays for `duration` seconds (again and again when looping) and stops being "playing" once the last
 /// particle has died. Particles fly in world space from the object's position.
 ///
 /// Its random numbers come from its own source seeded from the object, so effects never change what the
@@ -35,6 +35,7 @@ public:
     bool isPlaying() const { return emitting_ || simulation_.count() > 0; }
     bool isEmitting() const { return emitting_; }
     size_t particleCount() const { return simulation_.count(); }
+    const ParticleSimulation& simulation() const { return simulation_; }
     /// Emits count particles now.
     void emit(int count);
     /// Advances the effect by dt seconds (update does this with the frame time).
@@ -59,7 +60,7 @@ private:
     Random random_;
     bool seeded_ = false;
     bool emitting_ = false;
-    bool everPlayed_ = false;
+    bool autoPlayPending_ = false;
     float cycleTime_ = 0.0f;
     float pendingEmission_ = 0.0f;
     int plays_ = 0;
