@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/camera.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_text.h"
+#include "ui_fixture.h"
+
+namespace pawline {
+namespace {
+
+struct UiRenderFixture : ::testing::Test {
+    testing::UiWorld ui;
+    OffscreenTarget* target = nullptr;
+    Renderer* renderer = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        auto t = OffscreenTarget::create(540, 960, error);
+        ASSERT_TRUE(t) << error;
+        target = t.get();
+        renderer = &ui.world.addSystem(std::make_unique<Renderer>(std::move(t)));
+        renderer->addPass(std::make_unique<UiRenderPass>(*ui.ui));
+        GameObject& cam = ui.world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    }
+    UIImage& bar(Vec2 position, const char* method, int origin, float amount) {
+        GameObject& o = ui.element(method, {0.5f, 0.5f}, position, {400, 400});
+        auto& image = *o.getComponent<UIImage>();
+        image.color = {1, 1, 1, 1};
+        image.fillMethod = method;
+        image.fillOrigin = origin;
+        image.fillAmount = amount;
+        return image;
+    }
+    bool lit(Vec2 canvas) {
+        const SDL_Color c = target->pixel(static_cast<int>(canvas.x * 0.5f), static_cast<int>(960 - canvas.y * 0.5f));
+        return c.r > 128;
+    }
+};
+
+TEST_F(UiRenderFixture, FillAmountShowsOnlyTheFilledPart) {
+    bar({-270, 500}, "horizontal", 0, 0.25f);  // centred at canvas (270, 1460)
+    bar({270, 500}, "vertical", 1, 0.5f);      // centred at (810, 1460)
+    bar({-270, -300}, "radial", 2, 0.25f);     // centred at (270, 660): from the top, clockwise a quarter
+    bar({270, -300}, "none", 0, 0.1f);         // no fill method: all shown
+    ui.frame();
+    renderer->drawFrame(ui.world);
+    EXPECT_TRUE(lit({100, 1460}));
+    EXPECT_FALSE(lit({200, 1460}));
+    EXPECT_TRUE(lit({810, 1600}));
+    EXPECT_FALSE(lit({810, 1400}));
+    EXPECT_TRUE(lit({350, 740}));   // upper right quarter
+    EXPECT_FALSE(lit({190, 740}));  // upper left
+    EXPECT_FALSE(lit({350, 580}));  // lower right
+    EXPECT_TRUE(lit({810, 660}));
+}
+
+TEST_F(UiRenderFixture, TextIsDrawnInsideItsRectangle) {
+    GameObject& label = ui.element("Label", {0.5f, 0.5f}, {0, 0}, {600, 150}, nullptr, false);
+    auto& text = label.addComponent<UIText>();
+    text.text = "LEVEL 12";
+    text.fontSize = 100;
+    text.outlineWidth = 6;
+    ui.frame();
+    renderer->drawFrame(ui.world);
+    int inside = 0;
+    for (int y = 440; y < 520; ++y) {
+        for (int x = 120; x < 420; ++x) inside += target->pixel(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(inside, 2000);
+    int outside = 0;
+    for (int x = 0; x < 540; ++x) outside += target->pixel(x, 400).r > 128 ? 1 : 0;
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace pawline
