@@ -47,7 +47,7 @@ bool initAudioSubsystem(std::string& error) {
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!ok) error = SDL_GetError();
+    if (!ok) error = "tried " + drivers + "; the last said: " + SDL_GetError();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     return ok;
 }

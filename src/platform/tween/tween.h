@@ -54,7 +54,8 @@ public:
 
     /// Neither finished nor killed, and its target still exists.
     bool isActive() const;
-    /// What it animates: "move", "localMove", "moveX", "jump", "scale", "rotate", "shake", "value", "wait".
+    /// What it animates: "move", "localMove", "moveX", "moveY", "localMoveX", "localMoveY", "jump", "scale",
+    /// "rotate", "shake", "value", "wait".
     const char* kind() const { return kind_; }
     float duration() const { return duration_; }
     float delay() const { return delay_; }

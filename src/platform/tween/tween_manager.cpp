@@ -102,56 +102,39 @@ Tween& TweenManager::localMove(GameObject& target, Vec3 end, float duration) {
                target);
 }
 
-Tween& TweenManager::moveX(GameObject& target, float end, float duration) {
+Tween& TweenManager::moveAxis(GameObject& target, const char* kind, bool local, bool alongY, float end,
+                              float duration) {
     auto start = std::make_shared<float>();
     GameObject* o = &target;
+    auto read = [o, local] { return local ? o->localPosition() : o->position(); };
     return add(std::make_shared<Tween>(
-                   "moveX", duration, [o, start] { *start = o->position().x; },
-                   [o, start, end](float p, float) {
-                       Vec3 at = o->position();
-                       at.x = lerp(*start, end, p);
-                       o->setPosition(at);
+                   kind, duration, [read, start, alongY] { *start = alongY ? read().y : read().x; },
+                   [o, read, start, end, local, alongY](float p, float) {
+                       Vec3 at = read();
+                       (alongY ? at.y : at.x) = lerp(*start, end, p);
+                       if (local) {
+                           o->setLocalPosition(at);
+                       } else {
+                           o->setPosition(at);
+                       }
                    }),
                target);
+}
+
+Tween& TweenManager::moveX(GameObject& target, float end, float duration) {
+    return moveAxis(target, "moveX", false, false, end, duration);
 }
 
 Tween& TweenManager::moveY(GameObject& target, float end, float duration) {
-    auto start = std::make_shared<float>();
-    GameObject* o = &target;
-    return add(std::make_shared<Tween>(
-                   "moveY", duration, [o, start] { *start = o->position().y; },
-                   [o, start, end](float p, float) {
-                       Vec3 at = o->position();
-                       at.y = lerp(*start, end, p);
-                       o->setPosition(at);
-                   }),
-               target);
+    return moveAxis(target, "moveY", false, true, end, duration);
 }
 
 Tween& TweenManager::localMoveX(GameObject& target, float end, float duration) {
-    auto start = std::make_shared<float>();
-    GameObject* o = &target;
-    return add(std::make_shared<Tween>(
-                   "localMoveX", duration, [o, start] { *start = o->localPosition().x; },
-                   [o, start, end](float p, float) {
-                       Vec3 at = o->localPosition();
-                       at.x = lerp(*start, end, p);
-                       o->setLocalPosition(at);
-                   }),
-               target);
+    return moveAxis(target, "localMoveX", true, false, end, duration);
 }
 
 Tween& TweenManager::localMoveY(GameObject& target, float end, float duration) {
-    auto start = std::make_shared<float>();
-    GameObject* o = &target;
-    return add(std::make_shared<Tween>(
-                   "localMoveY", duration, [o, start] { *start = o->localPosition().y; },
-                   [o, start, end](float p, float) {
-                       Vec3 at = o->localPosition();
-                       at.y = lerp(*start, end, p);
-                       o->setLocalPosition(at);
-                   }),
-               target);
+    return moveAxis(target, "localMoveY", true, true, end, duration);
 }
 
 Tween& TweenManager::jump(GameObject& target, Vec3 end, float height, int jumps, float duration) {

@@ -105,6 +105,8 @@ public:
     void sceneUnloading(World& world) override;
 
 private:
+    /// One coordinate of the position, world or local; the other coordinates are read fresh each frame.
+    Tween& moveAxis(GameObject& target, const char* kind, bool local, bool alongY, float end, float duration);
     Tween& add(std::shared_ptr<Tween> tween, GameObject& target);
     Tween& add(std::shared_ptr<Tween> tween, Component& target);
     Tween& enroll(std::shared_ptr<Tween> tween);
