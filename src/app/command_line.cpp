@@ -95,6 +95,14 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
             o.assetDirs.push_back(v);
+        } else if (a == "--app") {
+            if (!value(v)) return std::nullopt;
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--app needs KEY=VALUE (package, reachability, browser, screen, safe-area), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.appSettings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--safe-area-top" || a == "--safe-area-bottom") {
             if (!value(v)) return std::nullopt;
             int px = 0;
@@ -136,6 +144,8 @@ std::string usageText() {
   --safe-area-top PX      simulate a notch: unsafe pixels at the top of the screen
   --safe-area-bottom PX   unsafe pixels at the bottom of the screen
   --offline               simulate no internet connection
+  --app KEY=VALUE         a device setting: package, reachability (none, carrier, wifi), browser (a program),
+                          screen (WIDTHxHEIGHT), safe-area (TOP or TOP,BOTTOM,LEFT,RIGHT pixels)
 )";
 }
 

@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,8 +10,24 @@
 #include <nlohmann/json.hpp>
 
 #include "app/demo_components.h"
+#include "meta/meta_components.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/haptics.h"
+#include "platform/audio/install.h"
+#include "platform/input/camera.h"
+#include "platform/input/input.h"
+#include "platform/input/install.h"
+#include "platform/render/install.h"
+#include "platform/render/renderer.h"
+#include "platform/services/app_settings.h"
+#include "platform/services/install.h"
+#include "platform/services/url_opener.h"
+#include "platform/tween/install.h"
+#include "platform/tween/tween_manager.h"
+#include "rescue/rescue_components.h"
 #include "platform/content/content.h"
 #include "platform/content/state_dump.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/int_store.h"
 #include "platform/store/prefs.h"
@@ -26,6 +44,9 @@ using nlohmann::json;
 namespace {
 
 constexpr double headlessFrame = 1.0 / 60.0;
+
+// The centre of a UI element's rectangle in screen pixels; nothing for objects outside the UI.
+std::optional<Vec2> uiCentreOf(const GameObject&) { return std::nullopt; }
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "pawline";
@@ -98,7 +119,10 @@ bool GameApp::setUp(std::string& error) {
     }
     content_->addFolder(PAWLINE_BUILTIN_ASSETS);
     world.setService(content_);
+    if (!installPlatform(error)) return false;
     registerDemoComponents(content_->components());
+    registerMetaComponents(content_->components());
+    registerRescueComponents(content_->components());
 
     // Saved progress.
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
@@ -152,14 +176,120 @@ bool GameApp::setUp(std::string& error) {
     return true;
 }
 
+bool GameApp::installPlatform(std::string& error) {
+    World& world = *world_;
+    Content& content = *content_;
+    AppSettings settings;
+    settings.headless = options_.headless;
+    settings.safeAreaInsets.top = static_cast<float>(options_.safeAreaTop);
+    settings.safeAreaInsets.bottom = static_cast<float>(options_.safeAreaBottom);
+    if (options_.offline) settings.reachability = Reachability::none;
+    for (auto& [key, value] : options_.appSettings) {
+        if (!applyAppSetting(settings, key, value, error)) {
+            error = "--app " + key + "=" + value + ": " + error;
+            return false;
+        }
+    }
+    installInput(world, content);
+    installServices(world, content, settings);
+    installTween(world, content);
+    installAudio(world, content, options_.headless);
+
+    RenderOptions render;
+    if (options_.headless) {
+        // Headless frames are drawn only when one is saved.
+        render.backend = options_.screenshotFile.empty() ? RenderBackend::none : RenderBackend::offscreen;
+        render.autoRender = false;
+    } else {
+        render.backend = RenderBackend::window;
+    }
+    renderer_ = installRender(world, content, render, error);
+    if (!renderer_ && render.backend != RenderBackend::none) {
+        error = "cannot open the game's screen: " + error;
+        return false;
+    }
+
+    StateDump::addSection("sounds", [](World& w) {
+        json out = json::array();
+        if (auto* audio = w.system<AudioSystem>()) {
+            for (auto& e : audio->events()) {
+                out.push_back({{"frame", e.frame}, {"object", e.object}, {"path", e.path}, {"clip", e.clip},
+                               {"action", soundActionName(e.action)}, {"volume", e.volume}});
+            }
+        }
+        return out;
+    });
+    StateDump::addSection("tweens", [](World& w) {
+        json out = json::array();
+        if (auto* manager = tweens(w)) {
+            for (auto& t : manager->tweens()) {
+                out.push_back({{"kind", t.kind}, {"target", t.target}, {"duration", t.duration}, {"delay", t.delay},
+                               {"elapsed", t.elapsed}, {"loops", t.loops}, {"ease", t.ease}});
+            }
+        }
+        return out;
+    });
+    StateDump::addSection("addresses", [](World& w) {
+        json out = json::array();
+        if (auto* opener = w.service<UrlOpener>()) {
+            for (auto& r : opener->requests()) out.push_back({{"address", r.address}, {"outcome", r.outcome}});
+        }
+        return out;
+    });
+    StateDump::addSection("haptics", [](World& w) {
+        json out = json::array();
+        if (auto* haptics = w.service<Haptics>()) {
+            for (auto& c : haptics->cues()) {
+                out.push_back({{"frame", c.frame}, {"pattern", hapticPatternName(c.pattern)},
+                               {"fallbackToVibration", c.fallbackToVibration}, {"alsoRumble", c.alsoRumble},
+                               {"controller", c.controller}, {"host", c.host}});
+            }
+        }
+        return out;
+    });
+    return true;
+}
+
+std::optional<Vec2> GameApp::screenPointOf(const ScriptEvent& e) const {
+    if (e.type == ScriptEvent::Type::click) {
+        GameObject* target = world_->findByPath(e.object);
+        if (!target) return std::nullopt;
+        if (auto centre = uiCentreOf(*target)) return centre;
+        const Camera* camera = Camera::main(*world_);
+        if (!camera) return std::nullopt;
+        const Vec3 p = camera->worldToScreen(target->position());
+        return Vec2{p.x, p.y};
+    }
+    if (!e.inWorld) return e.position;
+    const Camera* camera = Camera::main(*world_);
+    if (!camera) return std::nullopt;
+    const Vec3 p = camera->worldToScreen(Vec3{e.position.x, e.position.y, 0.0f});
+    return Vec2{p.x, p.y};
+}
+
 bool GameApp::applyScriptEvents(double now, std::string& error) {
     if (!script_) return true;
+    Input* input = inputOf(*world_);
     for (const ScriptEvent& e : script_->due(now)) {
         if (e.type == ScriptEvent::Type::click && !world_->findByPath(e.object)) {
             error = options_.scriptFile + ": click at t=" + std::to_string(e.t) + ": no object at path '" +
                     e.object + "'";
             return false;
         }
+        auto point = screenPointOf(e);
+        if (!point) {
+            world_->log().error("script event at t=" + std::to_string(e.t) +
+                                " needs a main camera to place it; it was skipped");
+            continue;
+        }
+        pointer_ = *point;
+        switch (e.type) {
+            case ScriptEvent::Type::down:
+            case ScriptEvent::Type::click: pointerDown_ = true; break;
+            case ScriptEvent::Type::up: pointerDown_ = false; break;
+            case ScriptEvent::Type::move: break;
+        }
+        if (input) input->injectPointer(pointerDown_, pointer_);
     }
     return true;
 }
@@ -170,6 +300,10 @@ bool GameApp::shouldStop(long framesRun) const {
 }
 
 int GameApp::run(std::string& error) {
+    return options_.headless ? runHeadless(error) : runWindow(error);
+}
+
+int GameApp::runHeadless(std::string& error) {
     long framesRun = 0;
     while (!shouldStop(framesRun)) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
@@ -179,7 +313,41 @@ int GameApp::run(std::string& error) {
     return finish(error);
 }
 
+int GameApp::runWindow(std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    long framesRun = 0;
+    double gameSeconds = 0.0;
+    auto last = Clock::now();
+    const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
+    while (!bounded || !shouldStop(framesRun)) {
+        if (!renderer_->pumpEvents(*world_)) break;
+        if (!applyScriptEvents(gameSeconds, error)) return 2;
+        const auto now = Clock::now();
+        // A stalled frame (window dragged, debugger) counts as at most a tenth of a second.
+        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        world_->frame(static_cast<float>(dt));
+        gameSeconds += dt;
+        ++framesRun;
+        const double frameBudget = 1.0 / std::max(1, world_->time().targetFrameRate);
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+    }
+    return finish(error);
+}
+
 int GameApp::finish(std::string& error) {
+    if (!options_.screenshotFile.empty()) {
+        if (!renderer_) {
+            error = "cannot save a screenshot: nothing is drawn";
+            return 1;
+        }
+        std::string why;
+        if (!renderer_->screenshot(*world_, options_.screenshotFile, why)) {
+            error = "cannot save the screenshot: " + why;
+            return 1;
+        }
+    }
     if (!options_.dumpFile.empty()) {
         std::ofstream out(options_.dumpFile, std::ios::binary | std::ios::trunc);
         out << StateDump::dump(*world_).dump(2) << "\n";

@@ -11,6 +11,8 @@ namespace pawline {
 
 class World;
 class Content;
+class GameObject;
+class Renderer;
 
 /// The game process: builds the world with every platform system and the game's components, opens the
 /// saved progress, loads the first scene and runs frames in a window or headless, then writes the state
@@ -33,7 +35,12 @@ public:
     static const std::vector<std::string>& buildScenes();
 
 private:
+    bool installPlatform(std::string& error);
     bool applyScriptEvents(double now, std::string& error);
+    /// Where a script event presses, in screen pixels; nothing when it cannot be placed.
+    std::optional<Vec2> screenPointOf(const ScriptEvent& e) const;
+    int runHeadless(std::string& error);
+    int runWindow(std::string& error);
     bool shouldStop(long framesRun) const;
     int finish(std::string& error);
     std::string chooseFirstScene(std::string& error) const;
@@ -43,6 +50,9 @@ private:
     std::shared_ptr<Content> content_;
     std::optional<ScriptPlayer> script_;
     double runSeconds_ = 5.0;
+    Renderer* renderer_ = nullptr;
+    bool pointerDown_ = false;
+    Vec2 pointer_;
 };
 
 }  // namespace pawline
