@@ -35,10 +35,17 @@ void Animator::fields(FieldVisitor& v) {
     v("bobHeight", bobHeight);
     v("bobSpeed", bobSpeed);
     v("intensity", intensity);
+    v("startBools", startBools);
+    v("startTrigger", startTrigger);
     v.readOnly("state", state_);
     std::string params;
     for (auto& [name, value] : bools_) params += (params.empty() ? "" : " ") + name + "=" + (value ? "true" : "false");
     v.readOnly("parameters", params);
+}
+
+void Animator::start() {
+    for (const std::string& name : startBools) setBool(name, true);
+    if (!startTrigger.empty()) setTrigger(startTrigger);
 }
 
 void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }

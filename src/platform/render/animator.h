@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/sprite_renderer.h"
@@ -26,6 +27,7 @@ public:
     const char* typeName() const override { return "Animator"; }
     void fields(FieldVisitor& v) override;
     void update() override;
+    void start() override;
     void onDisable() override;
 
     void setBool(const std::string& name, bool value);
@@ -45,6 +47,9 @@ public:
     float bobSpeed = 1.1f;
     /// Motion strength of every state, 1 for the default.
     float intensity = 1.0f;
+    /// Set in content: booleans switched on, and a trigger fired, when the component starts.
+    std::vector<std::string> startBools;
+    std::string startTrigger;
 
 private:
     SpritePose poseFor(float spriteHeight) const;

@@ -10,6 +10,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/tween_player.h"
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_particle_burst.h"
@@ -28,6 +29,7 @@ void installUi(World& world, Content& content) {
     components.add<Toggle>();
     components.add<UIParticleBurst>();
     components.add<EventSystem>();
+    components.add<TweenPlayer>();
     uiActionsOf(world);
     if (world.system<UiSystem>()) return;
     UiSystem& ui = world.addSystem(std::make_unique<UiSystem>());
