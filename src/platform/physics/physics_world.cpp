@@ -1,0 +1,709 @@
+#include "platform/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/world.h"
+#include "platform/physics/box2d_validation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_shapes.h"
+#include "platform/physics/contact_recorder.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/target_joint_2d.h"
+
+namespace pawline {
+
+namespace {
+
+b2BodyType toB2(BodyType type) {
+    switch (type) {
+        case BodyType::kinematicBody:
+            return b2_kinematicBody;
+        case BodyType::staticBody:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
+    }
+}
+
+float wrapAngle(float a) {
+    a = std::remainder(a, 2.0f * pi);
+    return a;
+}
+
+// Where a collider's local space lies in its body's space: the local transforms from the body's object
+// down to the collider's object, after the body's own scale (the body's frame is its position and
+// rotation only). Without a body, the collider's whole world placement. Built from local values only,
+// so it stays exactly equal while nothing in between moves, and a moving body never rebuilds its shapes.
+Affine2D placementInBody(const GameObject& object, const GameObject* bodyObject) {
+    Affine2D m;
+    for (const GameObject* o = &object; o && o != bodyObject; o = o->parent()) {
+        m = Affine2D::trs(o->localPosition().xy(), o->localRotation(), o->localScale().xy()) * m;
+    }
+    if (bodyObject) m = Affine2D::scaling(bodyObject->lossyScale().xy()) * m;
+    return m;
+}
+
+int depthOf(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent()) ++depth;
+    return depth;
+}
+
+void deliverTo(GameObject* object, const std::function<void(Component&)>& call) {
+    if (!object || object->destroyed() || !object->activeInHierarchy()) return;
+    // A report may add or remove components; walk a copy.
+    const auto components = object->components();
+    for (const auto& c : components) {
+        if (!c->isActiveAndEnabled() || !object->activeInHierarchy()) continue;
+        call(*c);
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    collisionMasks_.fill(layers::all);
+    box2d_ = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    recorder_ = std::make_unique<ContactRecorder>(collisionMasks_, *box2d_);
+    box2d_->SetContactFilter(recorder_.get());
+    box2d_->SetContactListener(recorder_.get());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground_ = box2d::createBody(*box2d_, def);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the system (a world torn down in another order) must not call back.
+    for (Rigidbody2D* b : bodies_) {
+        b->physics_ = nullptr;
+        b->body_ = nullptr;
+        b->colliders_.clear();
+    }
+    for (Collider* c : colliders_) {
+        c->physics_ = nullptr;
+        c->fixtures_.clear();
+        c->fixtureBody_ = nullptr;
+        c->owner_ = nullptr;
+    }
+    for (TargetJoint2D* j : joints_) {
+        j->physics_ = nullptr;
+        j->joint_ = nullptr;
+    }
+    box2d_->SetContactListener(nullptr);
+    box2d_->SetContactFilter(nullptr);
+}
+
+// ---- settings ----
+
+Vec2 PhysicsWorld::gravity() const {
+    return box2d::fromB2(box2d_->GetGravity());
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    if (!box2d::setGravity(*box2d_, gravity)) world_.log().error("Physics: gravity must be finite numbers");
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= layers::count || b < 0 || b >= layers::count) {
+        world_.log().error("Physics: ignoreLayerCollision got layers " + std::to_string(a) + " and " +
+                           std::to_string(b) + "; layers are 0 to 31");
+        return;
+    }
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (ignore) {
+            collisionMasks_[static_cast<size_t>(x)] &= ~layers::bit(y);
+        } else {
+            collisionMasks_[static_cast<size_t>(x)] |= layers::bit(y);
+        }
+    }
+    refilterAll_ = true;
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= layers::count || b < 0 || b >= layers::count) return false;
+    return (collisionMasks_[static_cast<size_t>(a)] & layers::bit(b)) == 0;
+}
+
+uint32_t PhysicsWorld::collisionMask(int layer) const {
+    return layer >= 0 && layer < layers::count ? collisionMasks_[static_cast<size_t>(layer)] : 0u;
+}
+
+// ---- membership ----
+
+void PhysicsWorld::add(Rigidbody2D& body) {
+    if (body.physics_ == this) return;
+    body.physics_ = this;
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::remove(Rigidbody2D& body) {
+    if (body.physics_ != this) return;
+    for (TargetJoint2D* j : joints_) {
+        if (j->jointBody_ == body.body_) destroyJoint(*j);
+    }
+    // Its colliders join another body (or none) at the next update.
+    const std::vector<Collider*> attached = body.colliders_;
+    for (Collider* c : attached) detach(*c);
+    if (body.body_) {
+        body.readState();
+        box2d::destroyBody(*box2d_, body.body_);
+        body.body_ = nullptr;
+    }
+    std::erase(bodies_, &body);
+    std::erase(carried_, &body);
+    body.physics_ = nullptr;
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider.physics_ == this) return;
+    collider.physics_ = this;
+    collider.sequence_ = nextSequence_++;
+    collider.builtVersion_ = 0;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    if (collider.physics_ != this) return;
+    detach(collider);
+    recorder_->forget(collider);
+    std::erase(colliders_, &collider);
+    collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::add(TargetJoint2D& joint) {
+    if (joint.physics_ == this) return;
+    joint.physics_ = this;
+    joints_.push_back(&joint);
+}
+
+void PhysicsWorld::remove(TargetJoint2D& joint) {
+    if (joint.physics_ != this) return;
+    destroyJoint(joint);
+    std::erase(joints_, &joint);
+    joint.physics_ = nullptr;
+}
+
+// ---- bringing Box2D up to date ----
+
+void PhysicsWorld::flush() {
+    if (box2d_->IsLocked()) return;
+    for (Rigidbody2D* b : bodies_) syncBody(*b);
+    for (Collider* c : colliders_) syncCollider(*c);
+    for (Rigidbody2D* b : bodies_) {
+        if (b->massDirty_ && b->body_) applyMass(*b);
+        applyPending(*b);
+    }
+    for (TargetJoint2D* j : joints_) syncJoint(*j);
+    if (refilterAll_) {
+        refilterAll_ = false;
+        for (Collider* c : colliders_) {
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+        }
+    }
+}
+
+void PhysicsWorld::syncBody(Rigidbody2D& body) {
+    GameObject& object = body.gameObject();
+    if (!body.body_) {
+        createBody(body);
+        return;
+    }
+    applySettings(body);
+    const Rigidbody2D::Pose pose{object.position().xy(), object.rotation()};
+    if (!(pose == body.syncedPose_) || body.mustTeleport_) {
+        if (!box2d::inRange(pose.position) || !std::isfinite(pose.angle)) {
+            if (!body.reportedBadPose_) {
+                world_.log().error("Rigidbody2D on '" + object.path() +
+                                   "': the object was moved to a position physics cannot use (not a finite "
+                                   "number, or beyond ±100000 units); the body stays where it was");
+                body.reportedBadPose_ = true;
+            }
+            body.syncedVersion_ = object.transformVersion();
+            return;
+        }
+        body.reportedBadPose_ = false;
+        // Moved by a parent rather than by code on the object itself: a kinematic body then travels there
+        // during the step with the parent's velocity, so that it pushes what it meets instead of jumping.
+        const bool movedByCode = object.transformVersion() != body.syncedVersion_;
+        if (body.settings_.type == BodyType::kinematicBody && !movedByCode) {
+            body.carry_.position += pose.position - body.syncedPose_.position;
+            body.carry_.angle += wrapAngle(pose.angle - body.syncedPose_.angle);
+            if (std::find(carried_.begin(), carried_.end(), &body) == carried_.end())
+                carried_.push_back(&body);
+        }
+        box2d::setTransform(*body.body_, pose.position, pose.angle);
+        if (body.settings_.type == BodyType::dynamicBody) body.body_->SetAwake(true);
+        body.syncedPose_ = pose;
+        body.mustTeleport_ = false;
+    }
+    body.syncedVersion_ = object.transformVersion();
+}
+
+void PhysicsWorld::createBody(Rigidbody2D& body) {
+    GameObject& object = body.gameObject();
+    const Rigidbody2D::Settings& s = body.settings_;
+    b2BodyDef def;
+    def.type = toB2(s.type);
+    def.position = box2d::toB2(object.position().xy());
+    def.angle = object.rotation();
+    def.linearVelocity = box2d::toB2(body.velocity_);
+    def.angularVelocity = body.angularVelocity_;
+    def.linearDamping = s.linearDrag;
+    def.angularDamping = s.angularDrag;
+    def.gravityScale = s.gravityScale;
+    def.fixedRotation = s.freezeRotation;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
+    body.body_ = box2d::createBody(*box2d_, def);
+    if (!body.body_) {
+        if (!body.reportedBadPose_) {
+            world_.log().error("Rigidbody2D on '" + object.path() +
+                               "': no body could be made (its position, rotation or settings are not finite "
+                               "numbers, or it lies beyond ±100000 units)");
+            body.reportedBadPose_ = true;
+        }
+        return;
+    }
+    body.reportedBadPose_ = false;
+    body.applied_ = s;
+    body.syncedPose_ = {object.position().xy(), object.rotation()};
+    body.syncedVersion_ = object.transformVersion();
+    body.mustTeleport_ = false;
+    body.carry_ = {};
+    body.massDirty_ = true;
+}
+
+void PhysicsWorld::applySettings(Rigidbody2D& body) {
+    Rigidbody2D::Settings& s = body.settings_;
+    Rigidbody2D::Settings& a = body.applied_;
+    if (s == a) return;
+    b2Body& b = *body.body_;
+    if (s.type != a.type && box2d::setType(b, toB2(s.type))) {
+        // A body made kinematic stops where it is: it is being fixed to something (a lift, a wheel).
+        if (s.type == BodyType::kinematicBody) {
+            b.SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            b.SetAngularVelocity(0.0f);
+        }
+        body.massDirty_ = true;
+    }
+    if (s.gravityScale != a.gravityScale) box2d::setGravityScale(b, s.gravityScale);
+    if (s.linearDrag != a.linearDrag || s.angularDrag != a.angularDrag)
+        box2d::setDamping(b, s.linearDrag, s.angularDrag);
+    if (s.freezeRotation != a.freezeRotation) {
+        box2d::setFixedRotation(b, s.freezeRotation);
+        body.massDirty_ = true;
+    }
+    if (s.mass != a.mass || s.useAutoMass != a.useAutoMass || !(s.centerOfMass == a.centerOfMass) ||
+        s.autoCenterOfMass != a.autoCenterOfMass) {
+        body.massDirty_ = true;
+    }
+    a = s;
+}
+
+void PhysicsWorld::applyMass(Rigidbody2D& body) {
+    // Mass, centre and inertia of the colliders' shapes, summed in double so that far-off shapes do not
+    // lose their own inertia to rounding.
+    double mass = 0.0, cx = 0.0, cy = 0.0, inertiaAtOrigin = 0.0;
+    for (Collider* c : body.colliders_) {
+        const float density = std::isfinite(c->density_) ? std::max(c->density_, 0.0f) : 0.0f;
+        if (density <= 0.0f) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            b2MassData md;
+            f->GetShape()->ComputeMass(&md, density);
+            mass += md.mass;
+            cx += static_cast<double>(md.mass) * md.center.x;
+            cy += static_cast<double>(md.mass) * md.center.y;
+            inertiaAtOrigin += md.I;
+        }
+    }
+    const Rigidbody2D::Settings& s = body.settings_;
+    Rigidbody2D::MassModel model;
+    Vec2 shapeCenter;
+    double shapeInertia = 0.0;  // about shapeCenter
+    if (mass > 0.0) {
+        shapeCenter = {static_cast<float>(cx / mass), static_cast<float>(cy / mass)};
+        shapeInertia =
+            std::max(inertiaAtOrigin - mass * ((cx / mass) * (cx / mass) + (cy / mass) * (cy / mass)), 0.0);
+    }
+    // Without area the body still needs a mass; Box2D's choice is 1 kg.
+    const float wanted = s.useAutoMass ? (mass > 0.0 ? static_cast<float>(mass) : 1.0f) : s.mass;
+    model.mass = std::isfinite(wanted) ? std::clamp(wanted, box2d::minMass, box2d::maxMass) : 1.0f;
+    model.center = s.autoCenterOfMass ? shapeCenter : s.centerOfMass;
+    if (!box2d::inRange(model.center)) model.center = shapeCenter;
+    const Vec2 shift = model.center - shapeCenter;
+    if (mass > 0.0) {
+        model.inertia =
+            static_cast<float>(shapeInertia * (model.mass / mass) + model.mass * shift.lengthSquared());
+    } else {
+        model.inertia = 0.125f * model.mass;  // a disc half a metre across, so torque still turns it
+    }
+    body.massModel_ = model;
+    body.massDirty_ = false;
+    if (body.settings_.type != BodyType::dynamicBody) return;
+    if (auto data = box2d::massData(model.mass, model.center, model.inertia))
+        box2d::setMassData(*body.body_, *data);
+}
+
+void PhysicsWorld::applyPending(Rigidbody2D& body) {
+    if (!body.body_) return;
+    b2Body& b = *body.body_;
+    if (!(body.pendingForce_ == Vec2{}))
+        box2d::applyForce(b, body.pendingForce_, box2d::fromB2(b.GetWorldCenter()));
+    if (body.pendingTorque_ != 0.0f) box2d::applyTorque(b, body.pendingTorque_);
+    if (!(body.pendingImpulse_ == Vec2{})) {
+        box2d::applyLinearImpulse(b, body.pendingImpulse_, box2d::fromB2(b.GetWorldCenter()));
+    }
+    if (body.pendingAngularImpulse_ != 0.0f) box2d::applyAngularImpulse(b, body.pendingAngularImpulse_);
+    body.pendingForce_ = {};
+    body.pendingTorque_ = 0.0f;
+    body.pendingImpulse_ = {};
+    body.pendingAngularImpulse_ = 0.0f;
+}
+
+void PhysicsWorld::syncCollider(Collider& c) {
+    GameObject& object = c.gameObject();
+    Rigidbody2D* owner = c.attachedRigidbody();
+    b2Body* target = ground_;
+    if (owner) {
+        // A body that is switched off takes its colliders out of the simulation with it.
+        target = owner->isActiveAndEnabled() && owner->physics_ == this ? owner->body_ : nullptr;
+    }
+    if (!target || object.destroyed()) {
+        detach(c);
+        return;
+    }
+    const Affine2D placement = placementInBody(object, owner ? &owner->gameObject() : nullptr);
+    if (target != c.fixtureBody_ || !(placement == c.builtPlacement_) || c.shapeVersion_ != c.builtVersion_ ||
+        c.isTrigger_ != c.builtTrigger_) {
+        // A trigger that turns solid (or back) begins new contacts: the old pairs are over.
+        const bool triggerChanged = c.isTrigger_ != c.builtTrigger_ && c.fixtureBody_;
+        detach(c);
+        if (triggerChanged) recorder_->forget(c);
+        ColliderShapes shapes;
+        c.buildShapes(placement, shapes);
+        std::string problems;
+        for (const std::string& p : shapes.problems) problems += (problems.empty() ? "" : "; ") + p;
+        report(c, c.lastProblem_, problems);
+        const float friction = c.friction(), bounciness = c.bounciness();
+        const auto user = reinterpret_cast<uintptr_t>(&c);
+        auto make = [&](const b2Shape& shape) {
+            if (b2Fixture* f =
+                    box2d::createFixture(*target, shape, friction, bounciness, c.isTrigger_, user)) {
+                c.fixtures_.push_back(f);
+            }
+        };
+        c.fixtures_.reserve(shapes.size());
+        for (const auto& s : shapes.polygons) make(s);
+        for (const auto& s : shapes.circles) make(s);
+        for (const auto& s : shapes.edges) make(s);
+        c.fixtureBody_ = target;
+        c.owner_ = owner;
+        if (owner) {
+            owner->colliders_.push_back(&c);
+            owner->massDirty_ = true;
+        }
+        c.builtPlacement_ = placement;
+        c.builtVersion_ = c.shapeVersion_;
+        c.builtTrigger_ = c.isTrigger_;
+        c.builtDensity_ = c.density_;
+        c.builtLayer_ = object.layer();
+        c.builtMaterial_ = c.material_.get();
+        c.builtMaterialVersion_ = c.material_ ? c.material_->version() : 0;
+        return;
+    }
+    if (c.density_ != c.builtDensity_) {
+        c.builtDensity_ = c.density_;
+        if (owner) owner->massDirty_ = true;
+    }
+    if (c.material_.get() != c.builtMaterial_ ||
+        (c.material_ && c.material_->version() != c.builtMaterialVersion_)) {
+        updateMaterial(c);
+    }
+    if (object.layer() != c.builtLayer_) {
+        c.builtLayer_ = object.layer();
+        for (b2Fixture* f : c.fixtures_) f->Refilter();
+    }
+}
+
+void PhysicsWorld::detach(Collider& c) {
+    if (c.fixtureBody_) {
+        for (b2Fixture* f : c.fixtures_) box2d::destroyFixture(*c.fixtureBody_, f);
+    }
+    c.fixtures_.clear();
+    c.fixtureBody_ = nullptr;
+    c.builtTrigger_ = c.isTrigger_;
+    if (c.owner_) {
+        std::erase(c.owner_->colliders_, &c);
+        c.owner_->massDirty_ = true;
+        c.owner_ = nullptr;
+    }
+}
+
+void PhysicsWorld::updateMaterial(Collider& c) {
+    const float friction = c.friction(), bounciness = c.bounciness();
+    for (b2Fixture* f : c.fixtures_) {
+        box2d::setFriction(*f, friction);
+        box2d::setRestitution(*f, bounciness);
+    }
+    // Contacts already touching mixed the old values; have them mix again.
+    if (c.fixtureBody_) {
+        for (b2ContactEdge* e = c.fixtureBody_->GetContactList(); e; e = e->next) {
+            b2Contact* contact = e->contact;
+            const auto mine = [&](b2Fixture* f) {
+                return f->GetUserData().pointer == reinterpret_cast<uintptr_t>(&c);
+            };
+            if (mine(contact->GetFixtureA()) || mine(contact->GetFixtureB())) {
+                contact->ResetFriction();
+                contact->ResetRestitution();
+            }
+        }
+    }
+    c.builtMaterial_ = c.material_.get();
+    c.builtMaterialVersion_ = c.material_ ? c.material_->version() : 0;
+}
+
+void PhysicsWorld::syncJoint(TargetJoint2D& j) {
+    Rigidbody2D* rb = j.gameObject().getComponent<Rigidbody2D>();
+    b2Body* body = rb && rb->physics_ == this && rb->isActiveAndEnabled() ? rb->body_ : nullptr;
+    if (j.joint_ && j.jointBody_ != body) destroyJoint(j);
+    if (!body) return;
+    if (!j.joint_) {
+        const Vec2 anchor = box2d::fromB2(body->GetWorldPoint(box2d::toB2(j.anchor_)));
+        if (j.autoConfigureTarget_ && !j.targetSet_) j.target_ = anchor;
+        j.joint_ = box2d::createTargetJoint(*box2d_, *ground_, *body, anchor, j.maxForce_, j.frequency_,
+                                            j.dampingRatio_);
+        if (!j.joint_) {
+            report(j, j.lastProblem_,
+                   "the joint could not be made (anchor, force or spring not finite numbers)");
+            return;
+        }
+        report(j, j.lastProblem_, "");
+        j.jointBody_ = body;
+        j.appliedFrequency_ = j.frequency_;
+        j.appliedDampingRatio_ = j.dampingRatio_;
+        j.appliedMaxForce_ = j.maxForce_;
+        j.appliedMass_ = body->GetMass();
+        j.appliedTarget_ = anchor;
+    }
+    if (!(j.target_ == j.appliedTarget_)) {
+        box2d::setTarget(*j.joint_, j.target_);
+        j.appliedTarget_ = j.target_;
+    }
+    if (j.frequency_ != j.appliedFrequency_ || j.dampingRatio_ != j.appliedDampingRatio_ ||
+        j.maxForce_ != j.appliedMaxForce_ || body->GetMass() != j.appliedMass_) {
+        box2d::setSpring(*j.joint_, j.frequency_, j.dampingRatio_, j.maxForce_);
+        j.appliedFrequency_ = j.frequency_;
+        j.appliedDampingRatio_ = j.dampingRatio_;
+        j.appliedMaxForce_ = j.maxForce_;
+        j.appliedMass_ = body->GetMass();
+    }
+}
+
+void PhysicsWorld::destroyJoint(TargetJoint2D& j) {
+    if (j.joint_) box2d::destroyJoint(*box2d_, j.joint_);
+    j.joint_ = nullptr;
+    j.jointBody_ = nullptr;
+}
+
+void PhysicsWorld::report(Component& component, std::string& last, const std::string& problem) {
+    if (problem == last) return;
+    last = problem;
+    if (problem.empty()) return;
+    world_.log().error(std::string(component.typeName()) + " on '" + component.gameObject().path() +
+                       "': " + problem);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::fixedStep(World&, float seconds) {
+    flush();
+    carryKinematicBodies(seconds);
+    box2d::step(*box2d_, seconds, velocityIterations, positionIterations);
+    lastStep_ = seconds;
+    writeBack();
+    recorder_->finishStep();
+    deliver(recorder_->takeReports());
+}
+
+void PhysicsWorld::carryKinematicBodies(float seconds) {
+    for (Rigidbody2D* b : carried_) {
+        Rigidbody2D::Pose& carry = b->carry_;
+        // A parent that jumped (a teleport, a level reset) is followed by a jump, not by a rush across the
+        // level: carrying applies to moves a body could make in one step.
+        if (!b->body_ || b->settings_.type != BodyType::kinematicBody ||
+            carry.position.length() > b2_maxTranslation || std::fabs(carry.angle) > b2_maxRotation) {
+            carry = {};
+            continue;
+        }
+        b2Body& body = *b->body_;
+        box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) + carry.position / seconds);
+        box2d::setAngularVelocity(body, body.GetAngularVelocity() + carry.angle / seconds);
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    const float seconds = lastStep_;
+    // Children before parents: a child's new pose is taken relative to its parent's pose from before the
+    // step, and the parent's own move then carries it along.
+    writeOrder_.clear();
+    bool nested = false;
+    for (Rigidbody2D* b : bodies_) {
+        if (b->body_ && b->settings_.type != BodyType::staticBody) {
+            writeOrder_.push_back(b);
+            nested = nested || b->gameObject().parent();
+        }
+    }
+    if (nested) {
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody2D* a, Rigidbody2D* b) {
+            return depthOf(a->gameObject()) > depthOf(b->gameObject());
+        });
+    }
+    for (Rigidbody2D* b : writeOrder_) {
+        b2Body& body = *b->body_;
+        Rigidbody2D::Pose pose{box2d::fromB2(body.GetPosition()), body.GetAngle()};
+        const bool carried = !(b->carry_ == Rigidbody2D::Pose{});
+        if (b->settings_.type == BodyType::kinematicBody) {
+            if (carried) {
+                // Take the parent's share back out of the body's velocity and pose: the parent moves itself.
+                box2d::setLinearVelocity(
+                    body, box2d::fromB2(body.GetLinearVelocity()) - b->carry_.position / seconds);
+                box2d::setAngularVelocity(body, body.GetAngularVelocity() - b->carry_.angle / seconds);
+                pose.position -= b->carry_.position;
+                pose.angle -= b->carry_.angle;
+                b->carry_ = {};
+                b->mustTeleport_ = true;
+            }
+            if (body.GetLinearVelocity().LengthSquared() == 0.0f && body.GetAngularVelocity() == 0.0f)
+                continue;
+        } else if (!body.IsAwake()) {
+            continue;
+        }
+        GameObject& object = b->gameObject();
+        object.setPosition({pose.position.x, pose.position.y, object.position().z});
+        object.setRotation(pose.angle);
+        b->syncedPose_ = {object.position().xy(), object.rotation()};
+        b->syncedVersion_ = object.transformVersion();
+    }
+    carried_.clear();
+}
+
+void PhysicsWorld::deliver(const std::vector<ContactReport>& reports) {
+    for (const ContactReport& r : reports) {
+        for (int side = 0; side < 2; ++side) {
+            GameObject* own = side == 0 ? r.objectA : r.objectB;
+            GameObject* ownBody = side == 0 ? r.bodyObjectA : r.bodyObjectB;
+            Collider* ownCollider = side == 0 ? r.colliderA : r.colliderB;
+            Collider* otherCollider = side == 0 ? r.colliderB : r.colliderA;
+            GameObject* otherObject = side == 0 ? (r.bodyObjectB ? r.bodyObjectB : r.objectB)
+                                                : (r.bodyObjectA ? r.bodyObjectA : r.objectA);
+            std::function<void(Component&)> call;
+            if (r.trigger) {
+                call = [&](Component& c) { c.onTriggerEnter(*otherCollider); };
+            } else {
+                Collision collision;
+                collision.otherObject = otherObject;
+                collision.otherCollider = otherCollider;
+                collision.ownCollider = ownCollider;
+                collision.point = r.point;
+                collision.normal = side == 0 ? r.normal : -r.normal;
+                collision.relativeVelocity = side == 0 ? r.relativeVelocity : -r.relativeVelocity;
+                call = [collision](Component& c) { c.onCollisionEnter(collision); };
+            }
+            deliverTo(own, call);
+            if (ownBody && ownBody != own) deliverTo(ownBody, call);
+        }
+    }
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::usable(const Collider& c, uint32_t mask) const {
+    return (mask & layers::bit(c.gameObject().layer())) != 0 && (queriesHitTriggers_ || !c.isTrigger_) &&
+           !c.gameObject().destroyed();
+}
+
+std::vector<Collider*> PhysicsWorld::overlapPointAll(Vec2 point, uint32_t mask) {
+    flush();
+    struct Query : b2QueryCallback {
+        b2Vec2 point;
+        std::vector<Collider*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->TestPoint(point)) found.push_back(reinterpret_cast<Collider*>(f->GetUserData().pointer));
+            return true;
+        }
+    } query;
+    query.point = box2d::toB2(point);
+    const Vec2 margin{1e-4f, 1e-4f};
+    box2d::queryBox(*box2d_, query, point - margin, point + margin);
+    std::vector<Collider*> out;
+    for (Collider* c : query.found) {
+        if (usable(*c, mask) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->sequence_ < b->sequence_; });
+    return out;
+}
+
+Collider* PhysicsWorld::overlapPoint(Vec2 point, uint32_t mask) {
+    auto all = overlapPointAll(point, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    std::vector<RaycastHit> hits;
+    if (!box2d::inRange(origin) || !box2d::isFinite(direction) || std::isnan(distance) || distance < 0.0f)
+        return hits;
+    const float length = direction.length();
+    const Vec2 unit = length > 0.0f ? direction / length : Vec2{};
+    // Colliders that contain the origin are hit at once, facing the ray.
+    for (Collider* c : overlapPointAll(origin, mask)) {
+        hits.push_back({c, c->owner_, origin, -unit, 0.0f, 0.0f});
+    }
+    const float reach = std::min(distance, 2.0f * box2d::maxCoordinate);
+    Vec2 end = origin + unit * reach;
+    end = {std::clamp(end.x, -box2d::maxCoordinate, box2d::maxCoordinate),
+           std::clamp(end.y, -box2d::maxCoordinate, box2d::maxCoordinate)};
+    const float span = (end - origin).length();
+    struct Cast : b2RayCastCallback {
+        std::vector<std::pair<b2Fixture*, b2RayCastOutput>> found;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2& normal, float fraction) override {
+            b2RayCastOutput o;
+            o.normal = normal;
+            o.fraction = fraction;
+            found.emplace_back(f, o);
+            return 1.0f;
+        }
+    } cast;
+    if (unit.lengthSquared() > 0.0f && span > 0.0f) box2d::rayCast(*box2d_, cast, origin, end);
+    const size_t inside = hits.size();
+    for (auto& [f, o] : cast.found) {
+        Collider* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+        if (!usable(*c, mask)) continue;
+        const float at = o.fraction * span;
+        auto same =
+            std::find_if(hits.begin(), hits.end(), [c](const RaycastHit& h) { return h.collider == c; });
+        if (same != hits.end()) {
+            if (same - hits.begin() < static_cast<long>(inside) || same->distance <= at) continue;
+            *same = {c, c->owner_, origin + unit * at, box2d::fromB2(o.normal), at, 0.0f};
+            continue;
+        }
+        hits.push_back({c, c->owner_, origin + unit * at, box2d::fromB2(o.normal), at, 0.0f});
+    }
+    for (RaycastHit& h : hits)
+        h.fraction = std::isinf(distance) || distance <= 0.0f ? 0.0f : h.distance / distance;
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance ||
+               (a.distance == b.distance && a.collider->sequence_ < b.collider->sequence_);
+    });
+    return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    auto hits = raycastAll(origin, direction, distance, mask);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+}  // namespace pawline

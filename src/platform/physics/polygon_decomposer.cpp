@@ -1,0 +1,610 @@
+#include "platform/physics/polygon_decomposer.h"
+
+#include <algorithm>
+#include <array>
+#include <clipper.hpp>
+#include <cmath>
+#include <cstdint>
+#include <queue>
+#include <span>
+
+#include "platform/physics/box2d_validation.h"
+
+namespace pawline {
+
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using ClipperLib::PolyNode;
+using ClipperLib::PolyTree;
+
+// Clipper works on integers: a 0.1 mm grid keeps every stroke detail and, at the physics range of
+// 100 km, stays inside Clipper's fast 64-bit range.
+constexpr double clipperScale = 1.0e4;
+
+struct DVec {
+    double x;
+    double y;
+};
+
+double distance(const DVec& a, const DVec& b) {
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+}
+
+double crossAt(const DVec& a, const DVec& b, const DVec& c) {
+    return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+}
+
+std::string countText(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// ---- input ----
+
+Paths toClipper(const std::vector<std::vector<Vec2>>& paths, std::vector<std::string>& problems) {
+    Paths out;
+    size_t budget = maxDecompositionPoints;
+    for (size_t pi = 0; pi < paths.size(); ++pi) {
+        const auto& in = paths[pi];
+        Path path;
+        size_t nonFinite = 0, far = 0, firstNonFinite = 0, firstFar = 0;
+        size_t used = std::min(in.size(), budget);
+        if (used < in.size()) {
+            problems.push_back("path " + std::to_string(pi) + ": only the first " + std::to_string(used) +
+                               " points are used (at most " + std::to_string(maxDecompositionPoints) +
+                               " in all)");
+        }
+        budget -= used;
+        for (size_t j = 0; j < used; ++j) {
+            const Vec2 p = in[j];
+            if (!box2d::isFinite(p)) {
+                if (nonFinite++ == 0) firstNonFinite = j;
+                continue;
+            }
+            if (!box2d::inRange(p)) {
+                if (far++ == 0) firstFar = j;
+                continue;
+            }
+            const IntPoint q(static_cast<cInt>(std::llround(p.x * clipperScale)),
+                             static_cast<cInt>(std::llround(p.y * clipperScale)));
+            if (!path.empty() && path.back() == q) continue;
+            path.push_back(q);
+        }
+        while (path.size() > 1 && path.front() == path.back()) path.pop_back();
+        if (nonFinite > 0) {
+            problems.push_back(
+                "path " + std::to_string(pi) + ": " +
+                countText(nonFinite, "point is not a finite number", "points are not finite numbers") +
+                " (the first is point " + std::to_string(firstNonFinite) + ") and left out");
+        }
+        if (far > 0) {
+            problems.push_back(
+                "path " + std::to_string(pi) + ": " + countText(far, "point lies", "points lie") +
+                " beyond ±100000 units (the first is point " + std::to_string(firstFar) + ") and left out");
+        }
+        if (path.size() >= 3) out.push_back(std::move(path));
+    }
+    return out;
+}
+
+// ---- simplicity ----
+
+// Exact in 64 bits: coordinates stay within ±1e9 grid units, so each product is below 4e18.
+int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    const cInt v = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+bool onSegment(const IntPoint& a, const IntPoint& b, const IntPoint& p) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// Whether segments ab and cd share any point, exactly.
+bool segmentsMeet(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
+    const int o1 = orientation(a, b, c), o2 = orientation(a, b, d);
+    const int o3 = orientation(c, d, a), o4 = orientation(c, d, b);
+    if (o1 != o2 && o3 != o4) return true;
+    return (o1 == 0 && onSegment(a, b, c)) || (o2 == 0 && onSegment(a, b, d)) ||
+           (o3 == 0 && onSegment(c, d, a)) || (o4 == 0 && onSegment(c, d, b));
+}
+
+// Whether a closed path neither crosses nor touches itself. Edges are binned in a grid about two edges
+// wide, so a stroke outline costs linear time; a path that piles many edges into the same cells (a
+// stroke scribbled back and forth) gives up after a bounded number of tests and is treated as not simple.
+bool isSimple(const Path& path) {
+    const size_t n = path.size();
+    if (n < 3) return false;
+    cInt x0, y0, x1, y1;
+    x0 = x1 = path[0].X;
+    y0 = y1 = path[0].Y;
+    double perimeter = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[(i + 1) % n];
+        x0 = std::min(x0, a.X);
+        x1 = std::max(x1, a.X);
+        y0 = std::min(y0, a.Y);
+        y1 = std::max(y1, a.Y);
+        const double dx = static_cast<double>(b.X - a.X), dy = static_cast<double>(b.Y - a.Y);
+        perimeter += std::sqrt(dx * dx + dy * dy);
+    }
+    const double width = static_cast<double>(x1 - x0) + 1.0;
+    const double height = static_cast<double>(y1 - y0) + 1.0;
+    double cell = std::max(2.0 * perimeter / static_cast<double>(n), 1.0);
+    while ((width / cell + 1.0) * (height / cell + 1.0) > 4.0 * static_cast<double>(n) + 16.0) cell *= 1.5;
+    const int columns = static_cast<int>(width / cell) + 1;
+    const int rows = static_cast<int>(height / cell) + 1;
+    std::vector<std::vector<int>> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    size_t entries = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[(i + 1) % n];
+        const int cx0 = static_cast<int>(static_cast<double>(std::min(a.X, b.X) - x0) / cell);
+        const int cx1 = static_cast<int>(static_cast<double>(std::max(a.X, b.X) - x0) / cell);
+        const int cy0 = static_cast<int>(static_cast<double>(std::min(a.Y, b.Y) - y0) / cell);
+        const int cy1 = static_cast<int>(static_cast<double>(std::max(a.Y, b.Y) - y0) / cell);
+        for (int gy = cy0; gy <= cy1; ++gy) {
+            for (int gx = cx0; gx <= cx1; ++gx) {
+                cells[static_cast<size_t>(gy) * static_cast<size_t>(columns) + static_cast<size_t>(gx)]
+                    .push_back(static_cast<int>(i));
+                if (++entries > 8 * n) return false;
+            }
+        }
+    }
+    size_t budget = 16 * n;
+    for (const auto& list : cells) {
+        for (size_t p = 0; p < list.size(); ++p) {
+            for (size_t q = p + 1; q < list.size(); ++q) {
+                if (budget-- == 0) return false;
+                const size_t i = static_cast<size_t>(list[p]), j = static_cast<size_t>(list[q]);
+                const IntPoint &a = path[i], &b = path[(i + 1) % n], &c = path[j], &d = path[(j + 1) % n];
+                if ((i + 1) % n == j || (j + 1) % n == i) {
+                    // Neighbours share one end; they must meet nowhere else (no fold back along each other).
+                    const IntPoint& far = (i + 1) % n == j ? d : b;
+                    const IntPoint& shared = (i + 1) % n == j ? c : a;
+                    const IntPoint& other = (i + 1) % n == j ? a : c;
+                    if (orientation(other, shared, far) == 0 && onSegment(other, shared, far)) return false;
+                    if (orientation(shared, far, other) == 0 && onSegment(shared, far, other)) return false;
+                    continue;
+                }
+                if (segmentsMeet(a, b, c, d)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- regions and holes ----
+
+bool hasRepeatedPoint(const PolyTree& tree) {
+    std::vector<std::pair<cInt, cInt>> points;
+    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+        for (const IntPoint& p : node->Contour) points.emplace_back(p.X, p.Y);
+    }
+    std::sort(points.begin(), points.end());
+    return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
+// A region is one outer contour followed by its holes.
+void collectRegions(const PolyNode& node, std::vector<Paths>& regions) {
+    for (const PolyNode* outer : node.Childs) {
+        if (outer->IsHole()) continue;
+        Paths region{outer->Contour};
+        for (const PolyNode* hole : outer->Childs) {
+            region.push_back(hole->Contour);
+            collectRegions(*hole, regions);  // islands inside the hole
+        }
+        regions.push_back(std::move(region));
+    }
+}
+
+void bounds(const Path& path, cInt& x0, cInt& y0, cInt& x1, cInt& y1) {
+    x0 = x1 = path.front().X;
+    y0 = y1 = path.front().Y;
+    for (const IntPoint& p : path) {
+        x0 = std::min(x0, p.X);
+        x1 = std::max(x1, p.X);
+        y0 = std::min(y0, p.Y);
+        y1 = std::max(y1, p.Y);
+    }
+}
+
+// Ear clipping needs polygons without holes: cut each region along a vertical line through a hole, so
+// that the hole becomes a notch in the two halves, and repeat on the halves.
+void cutHoles(const Paths& region, int depth, std::vector<Path>& out) {
+    size_t chosen = 0;
+    cInt cutX = 0;
+    for (size_t i = 1; i < region.size() && chosen == 0; ++i) {
+        cInt x0, y0, x1, y1;
+        bounds(region[i], x0, y0, x1, y1);
+        if (x1 - x0 >= 2) {
+            chosen = i;
+            cutX = x0 + (x1 - x0) / 2;
+        }
+    }
+    // No hole left, or only hair-thin ones (under 0.2 mm), which are simply filled; the depth bound only
+    // guards against a malformed tree, since every cut opens at least one hole.
+    if (chosen == 0 || depth > 64) {
+        out.push_back(region.front());
+        return;
+    }
+    cInt x0, y0, x1, y1;
+    bounds(region.front(), x0, y0, x1, y1);
+    for (int side = 0; side < 2; ++side) {
+        const cInt left = side == 0 ? x0 - 1 : cutX;
+        const cInt right = side == 0 ? cutX : x1 + 1;
+        const Path box{{left, y0 - 1}, {right, y0 - 1}, {right, y1 + 1}, {left, y1 + 1}};
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPaths(region, ClipperLib::ptSubject, true);
+        clipper.AddPath(box, ClipperLib::ptClip, true);
+        PolyTree tree;
+        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        std::vector<Paths> parts;
+        collectRegions(tree, parts);
+        for (const Paths& part : parts) cutHoles(part, depth + 1, out);
+    }
+}
+
+// ---- one simple polygon ----
+
+// Counter-clockwise points in units, without repeats closer than the weld spacing or straight angles.
+std::vector<DVec> cleanRing(const Path& path) {
+    std::vector<DVec> ring;
+    ring.reserve(path.size());
+    for (const IntPoint& p : path) ring.push_back({p.X / clipperScale, p.Y / clipperScale});
+    if (ClipperLib::Area(path) < 0) std::reverse(ring.begin(), ring.end());
+    const double spacing = box2d::minVertexSpacing;
+    bool changed = true;
+    while (changed && ring.size() >= 3) {
+        changed = false;
+        std::vector<DVec> kept;
+        kept.reserve(ring.size());
+        for (const DVec& p : ring) {
+            if (!kept.empty() && distance(p, kept.back()) < spacing) {
+                changed = true;
+                continue;
+            }
+            kept.push_back(p);
+        }
+        while (kept.size() >= 2 && distance(kept.front(), kept.back()) < spacing) {
+            kept.pop_back();
+            changed = true;
+        }
+        ring.clear();
+        const size_t n = kept.size();
+        for (size_t i = 0; i < n; ++i) {
+            const DVec& a = kept[(i + n - 1) % n];
+            const DVec& b = kept[i];
+            const DVec& c = kept[(i + 1) % n];
+            if (std::fabs(crossAt(a, b, c)) <= 1e-9 * distance(a, b) * distance(b, c)) {
+                changed = true;  // a straight angle or a spike: the point adds nothing
+                continue;
+            }
+            ring.push_back(b);
+        }
+    }
+    if (ring.size() < 3) ring.clear();
+    return ring;
+}
+
+// A triangle of the ear clipping, and the chord it cut off (shared with a later triangle).
+struct Triangulation {
+    std::vector<std::array<int, 3>> triangles;
+    struct Diagonal {
+        int u, v;    ///< the shared edge
+        int t1, t2;  ///< the triangles on its two sides
+    };
+    std::vector<Diagonal> diagonals;  ///< in the order they were cut
+};
+
+// Ear clipping of a counter-clockwise simple polygon, fattest ear first. On a stroke outline the ears
+// with good angles sit at its two ends, so the outline is eaten from the ends into a ladder of triangles
+// that merge well, rather than into fans of slivers along its curves. A grid of the points keeps the test
+// "is a reflex point inside this ear" local, so a long outline costs about n log n.
+Triangulation earClip(const std::vector<DVec>& pts) {
+    const int n = static_cast<int>(pts.size());
+    Triangulation out;
+    if (n < 3) return out;
+    out.triangles.reserve(n - 2);
+    out.diagonals.reserve(n - 3);
+    std::vector<int> prev(n), next(n), version(n, 0);
+    // edgeTriangle[i]: the triangle whose chord is the current ring edge from i to next[i], or -1 for
+    // an edge of the outline itself.
+    std::vector<int> edgeTriangle(n, -1);
+    std::vector<char> removed(n, 0);
+    for (int i = 0; i < n; ++i) {
+        prev[i] = (i + n - 1) % n;
+        next[i] = (i + 1) % n;
+    }
+
+    // Square cells about two edges wide, but never more than four cells per point.
+    double minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY, perimeter = 0.0;
+    for (int i = 0; i < n; ++i) {
+        minX = std::min(minX, pts[i].x);
+        maxX = std::max(maxX, pts[i].x);
+        minY = std::min(minY, pts[i].y);
+        maxY = std::max(maxY, pts[i].y);
+        perimeter += distance(pts[i], pts[next[i]]);
+    }
+    const double width = std::max(maxX - minX, 1e-9), height = std::max(maxY - minY, 1e-9);
+    double cell = std::max(2.0 * perimeter / n, 1e-9);
+    while ((width / cell + 1.0) * (height / cell + 1.0) > 4.0 * n + 16.0) cell *= 1.5;
+    const int columns = static_cast<int>(width / cell) + 1;
+    const int rows = static_cast<int>(height / cell) + 1;
+    auto column = [&](double x) { return std::clamp(static_cast<int>((x - minX) / cell), 0, columns - 1); };
+    auto row = [&](double y) { return std::clamp(static_cast<int>((y - minY) / cell), 0, rows - 1); };
+    std::vector<int> cellStart(columns * rows + 1, 0), cellOf(n), cellPoints(n);
+    for (int i = 0; i < n; ++i) {
+        cellOf[i] = row(pts[i].y) * columns + column(pts[i].x);
+        ++cellStart[cellOf[i] + 1];
+    }
+    for (size_t k = 1; k < cellStart.size(); ++k) cellStart[k] += cellStart[k - 1];
+    {
+        std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+        for (int i = 0; i < n; ++i) cellPoints[fill[cellOf[i]]++] = i;
+    }
+
+    auto reflex = [&](int i) { return crossAt(pts[prev[i]], pts[i], pts[next[i]]) <= 0.0; };
+    // The ear's quality: 1 for an equilateral triangle, towards 0 for a sliver; -1 when it is no ear.
+    auto quality = [&](int b) {
+        const DVec &pa = pts[prev[b]], &pb = pts[b], &pc = pts[next[b]];
+        const double area2 = crossAt(pa, pb, pc);
+        if (area2 <= 0.0) return -1.0;
+        const int x0 = column(std::min({pa.x, pb.x, pc.x})), x1 = column(std::max({pa.x, pb.x, pc.x}));
+        const int y0 = row(std::min({pa.y, pb.y, pc.y})), y1 = row(std::max({pa.y, pb.y, pc.y}));
+        for (int gy = y0; gy <= y1; ++gy) {
+            for (int gx = x0; gx <= x1; ++gx) {
+                const int c = gy * columns + gx;
+                for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+                    const int p = cellPoints[k];
+                    if (removed[p] || p == b || p == prev[b] || p == next[b]) continue;
+                    const DVec& q = pts[p];
+                    if (crossAt(pa, pb, q) >= 0.0 && crossAt(pb, pc, q) >= 0.0 && crossAt(pc, pa, q) >= 0.0 &&
+                        reflex(p)) {
+                        return -1.0;
+                    }
+                }
+            }
+        }
+        const double squares = (pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y) +
+                               (pc.x - pb.x) * (pc.x - pb.x) + (pc.y - pb.y) * (pc.y - pb.y) +
+                               (pa.x - pc.x) * (pa.x - pc.x) + (pa.y - pc.y) * (pa.y - pc.y);
+        return 2.0 * 1.7320508 * area2 / squares;
+    };
+    struct Candidate {
+        double quality;
+        int vertex;
+        int version;
+        bool operator<(const Candidate& o) const {
+            return quality < o.quality || (quality == o.quality && vertex > o.vertex);
+        }
+    };
+    std::priority_queue<Candidate> heap;
+    auto consider = [&](int i) {
+        const double q = quality(i);
+        if (q >= 0.0) heap.push({q, i, ++version[i]});
+    };
+    auto clip = [&](int b, bool emit) {
+        const int a = prev[b], c = next[b];
+        const int t = static_cast<int>(out.triangles.size());
+        if (emit) {
+            out.triangles.push_back({a, b, c});
+            if (edgeTriangle[a] >= 0) out.diagonals.push_back({a, b, edgeTriangle[a], t});
+            if (edgeTriangle[b] >= 0) out.diagonals.push_back({b, c, edgeTriangle[b], t});
+        }
+        edgeTriangle[a] = emit ? t : -1;
+        removed[b] = 1;
+        next[a] = c;
+        prev[c] = a;
+        ++version[a];
+        ++version[c];
+        consider(a);
+        consider(c);
+    };
+
+    for (int i = 0; i < n; ++i) consider(i);
+    int remaining = n;
+    int first = 0;
+    while (remaining > 3) {
+        if (heap.empty()) {
+            // Clipping can unblock ears away from the cut (a blocking point turned convex): look again.
+            for (int i = 0; i < n; ++i) {
+                if (!removed[i]) consider(i);
+            }
+        }
+        if (heap.empty()) {
+            // No ear at all: rounding has left the ring touching itself. Take the flattest corner out,
+            // without a triangle when it encloses nothing, so that the loop always ends.
+            while (removed[first]) ++first;
+            int best = first;
+            double bestArea = INFINITY;
+            int i = first;
+            do {
+                const double area = std::fabs(crossAt(pts[prev[i]], pts[i], pts[next[i]]));
+                if (area < bestArea) {
+                    bestArea = area;
+                    best = i;
+                }
+                i = next[i];
+            } while (i != first);
+            clip(best, crossAt(pts[prev[best]], pts[best], pts[next[best]]) > 0.0);
+            --remaining;
+            continue;
+        }
+        const Candidate top = heap.top();
+        heap.pop();
+        if (removed[top.vertex] || top.version != version[top.vertex]) continue;
+        clip(top.vertex, true);
+        --remaining;
+    }
+    while (removed[first]) ++first;
+    const int a = prev[first], c = next[first];
+    if (crossAt(pts[a], pts[first], pts[c]) > 0.0) {
+        const int t = static_cast<int>(out.triangles.size());
+        out.triangles.push_back({a, first, c});
+        if (edgeTriangle[a] >= 0) out.diagonals.push_back({a, first, edgeTriangle[a], t});
+        if (edgeTriangle[first] >= 0) out.diagonals.push_back({first, c, edgeTriangle[first], t});
+        if (edgeTriangle[c] >= 0) out.diagonals.push_back({c, a, edgeTriangle[c], t});
+    }
+    return out;
+}
+
+// A convex piece under construction: its corners as indices into the polygon, counter-clockwise.
+struct Ring {
+    std::array<int, 16> index;
+    int count = 0;
+    int find(int v) const {
+        return static_cast<int>(std::find(index.begin(), index.begin() + count, v) - index.begin());
+    }
+    int at(int k) const { return index[(k % count + count) % count]; }
+};
+
+// Float points of a ring, with corners too close to a straight angle for Box2D left out (the neighbour
+// keeps them, so they stay shared points, not gaps).
+struct PieceBuffer {
+    std::array<Vec2, 16> points;
+    int count = 0;
+    std::span<const Vec2> span() const { return {points.data(), static_cast<size_t>(count)}; }
+};
+
+PieceBuffer pieceOf(const std::vector<DVec>& pts, const Ring& ring) {
+    PieceBuffer p;
+    for (int k = 0; k < ring.count; ++k) {
+        const DVec& q = pts[ring.index[k]];
+        p.points[p.count++] = {static_cast<float>(q.x), static_cast<float>(q.y)};
+    }
+    for (int i = 0; i < p.count && p.count > 3;) {
+        const Vec2 a = p.points[(i + p.count - 1) % p.count];
+        const Vec2 b = p.points[i];
+        const Vec2 c = p.points[(i + 1) % p.count];
+        if (std::fabs(cross(b - a, c - b)) <= 2.0e-4f * (b - a).length() * (c - b).length()) {
+            std::copy(p.points.begin() + i + 1, p.points.begin() + p.count, p.points.begin() + i);
+            --p.count;
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    return p;
+}
+
+float areaOf(std::span<const Vec2> p) {
+    float area = 0.0f;
+    for (size_t k = 1; k + 1 < p.size(); ++k) area += 0.5f * cross(p[k] - p[0], p[k + 1] - p[0]);
+    return area;
+}
+
+// Hertel–Mehlhorn: walk the diagonals in the order the ears were cut and remove each one whose two
+// sides still form a convex piece Box2D accepts.
+void mergeTriangles(const std::vector<DVec>& pts, const Triangulation& tri, ConvexDecomposition& out) {
+    const int count = static_cast<int>(tri.triangles.size());
+    std::vector<Ring> rings(count);
+    std::vector<int> group(count);  // the piece a triangle now belongs to (union-find)
+    for (int t = 0; t < count; ++t) {
+        rings[t].index = {tri.triangles[t][0], tri.triangles[t][1], tri.triangles[t][2]};
+        rings[t].count = 3;
+        group[t] = t;
+    }
+    auto find = [&](int t) {
+        while (group[t] != t) t = group[t] = group[group[t]];
+        return t;
+    };
+    auto turn = [&](int a, int b, int c) {
+        const DVec &pa = pts[a], &pb = pts[b], &pc = pts[c];
+        return crossAt(pa, pb, pc) / (distance(pa, pb) * distance(pb, pc));
+    };
+    for (const auto& d : tri.diagonals) {
+        const int p = find(d.t1), q = find(d.t2);
+        if (p == q) continue;
+        Ring& rp = rings[p];
+        const Ring& rq = rings[q];
+        if (rp.count + rq.count - 2 > 16) continue;
+        // One side runs u -> v, the other v -> u; orient so that rp holds u -> v.
+        int u = d.u, v = d.v;
+        int iu = rp.find(u);
+        if (rp.at(iu + 1) != v) std::swap(u, v), iu = rp.find(u);
+        const int ju = rq.find(u);
+        if (iu >= rp.count || rp.at(iu + 1) != v || ju >= rq.count || rq.at(ju - 1) != v) continue;
+        // The union of two convex pieces is convex when it is at both ends of the shared edge: test that
+        // first, cheaply, since on curved strokes most merges fail here.
+        if (turn(rp.at(iu - 1), u, rq.at(ju + 1)) < -2.0e-4 ||
+            turn(rq.at(ju - 2), v, rp.at(iu + 2)) < -2.0e-4) {
+            continue;
+        }
+        Ring merged;
+        for (int k = 0; k < rp.count; ++k) merged.index[merged.count++] = rp.at(iu + 1 + k);  // v ... u
+        for (int k = 1; k + 1 < rq.count; ++k)
+            merged.index[merged.count++] = rq.at(ju + k);  // after u ... before v
+        const PieceBuffer candidate = pieceOf(pts, merged);
+        if (candidate.count > b2_maxPolygonVertices || box2d::polygonProblem(candidate.span())) continue;
+        rp = merged;
+        group[q] = p;
+    }
+    for (int t = 0; t < count; ++t) {
+        if (find(t) != t) continue;
+        const PieceBuffer piece = pieceOf(pts, rings[t]);
+        if (box2d::polygonProblem(piece.span())) continue;  // a sliver no neighbour could take in
+        out.area += areaOf(piece.span());
+        out.pieces.emplace_back(piece.points.begin(), piece.points.begin() + piece.count);
+    }
+}
+
+// Clipper's union with the non-zero rule: self-crossings resolved, overlaps merged, holes cut open.
+void cleanUp(const Paths& input, ConvexDecomposition& out, std::vector<Path>& simple) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(input, ClipperLib::ptSubject, true);
+    PolyTree tree;
+    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    // Clipper's strictly simple mode, which also separates polygons that touch at a point, costs
+    // quadratic time; most strokes touch nowhere, so it only runs when the union has a repeated point.
+    if (hasRepeatedPoint(tree)) {
+        clipper.StrictlySimple(true);
+        tree.Clear();
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    }
+    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+        out.outlineArea +=
+            static_cast<float>(ClipperLib::Area(node->Contour) / (clipperScale * clipperScale));
+    }
+    std::vector<Paths> regions;
+    collectRegions(tree, regions);
+    for (const Paths& region : regions) cutHoles(region, 0, simple);
+}
+
+}  // namespace
+
+ConvexDecomposition decomposePolygon(const std::vector<std::vector<Vec2>>& paths) {
+    ConvexDecomposition out;
+    try {
+        const Paths input = toClipper(paths, out.problems);
+        if (input.empty()) return out;
+        std::vector<Path> simple;
+        if (input.size() == 1 && isSimple(input.front())) {
+            // Already simple, as most strokes are: Clipper would hand it back unchanged.
+            simple.push_back(input.front());
+            out.outlineArea = static_cast<float>(std::fabs(ClipperLib::Area(input.front())) /
+                                                 (clipperScale * clipperScale));
+        } else {
+            cleanUp(input, out, simple);
+        }
+        for (const Path& path : simple) {
+            const std::vector<DVec> ring = cleanRing(path);
+            if (ring.size() < 3) continue;
+            mergeTriangles(ring, earClip(ring), out);
+        }
+    } catch (const std::exception& e) {
+        // Clipper reports coordinates it cannot handle by throwing; the input is bounded so that it should
+        // not, but a player's stroke must never take the game down.
+        out.pieces.clear();
+        out.area = 0.0f;
+        out.problems.push_back(std::string("the outline could not be cleaned up: ") + e.what());
+    }
+    return out;
+}
+
+}  // namespace pawline
