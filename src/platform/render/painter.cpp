@@ -10,7 +10,7 @@ namespace pawline {
 namespace {
 
 constexpr float fringeWidth = 1.0f;        // pixels of the anti-aliasing fade
-constexpr float curveTolerance = 0.2f;     // pixels a chord may stray from its arc
+constexpr float curveTolerance = 0.3f;     // pixels a chord may stray from its arc
 constexpr size_t batchVertexLimit = 60000;
 
 float signedArea(std::span<const Vec2> p) {
@@ -25,7 +25,7 @@ Vec2 normalized(Vec2 v) {
 }
 
 SDL_Color toSdl(Color c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
@@ -124,7 +124,12 @@ void triangulate(std::span<const Vec2> p, std::vector<int>& out) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_unique<TextCache>(renderer)) {}
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_unique<TextCache>(renderer)) {
+    SDL_RendererInfo info;
+    // SDL's software renderer blends each triangle through a temporary surface; opaque triangles drawn
+    // without blending are written straight to the target, several times faster.
+    splitOpaque_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Painter::~Painter() = default;
 
@@ -140,6 +145,7 @@ void Painter::begin(int widthPixels, int heightPixels) {
 
 void Painter::flush() {
     if (!indices_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, opaqueBatch_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         triangles_ += indices_.size() / 3;
@@ -197,6 +203,13 @@ void Painter::pushVertex(const Vertex& v) {
 }
 
 void Painter::emitTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (splitOpaque_) {
+        const bool opaque = !texture_ && a.color.a >= 1.0f && b.color.a >= 1.0f && c.color.a >= 1.0f;
+        if (opaque != opaqueBatch_) {
+            flush();
+            opaqueBatch_ = opaque;
+        }
+    }
     if (!clips_.empty()) {
         emitClipped(a, b, c);
         return;
@@ -210,8 +223,24 @@ void Painter::emitTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 void Painter::emitClipped(const Vertex& a, const Vertex& b, const Vertex& c) {
-    std::vector<Vertex> poly{a, b, c};
-    poly = clipConvex(std::move(poly), clips_.back(), [](const Vertex& v) { return v.position; }, mix);
+    std::vector<Vertex>& poly = clipIn_;
+    std::vector<Vertex>& out = clipOut_;
+    poly.assign({a, b, c});
+    const std::vector<Vec2>& clip = clips_.back();
+    for (size_t e = 0, n = clip.size(); e < n && !poly.empty(); ++e) {
+        const Vec2 origin = clip[e];
+        const Vec2 edge = clip[(e + 1) % n] - origin;
+        out.clear();
+        for (size_t i = 0, m = poly.size(); i < m; ++i) {
+            const Vertex& cur = poly[i];
+            const Vertex& nxt = poly[(i + 1) % m];
+            const float dc = cross(edge, cur.position - origin);
+            const float dn = cross(edge, nxt.position - origin);
+            if (dc >= 0.0f) out.push_back(cur);
+            if ((dc >= 0.0f) != (dn >= 0.0f)) out.push_back(mix(cur, nxt, dc / (dc - dn)));
+        }
+        poly.swap(out);
+    }
     if (poly.size() < 3) return;
     if (vertices_.size() > batchVertexLimit) flush();
     const int base = static_cast<int>(vertices_.size());
@@ -241,7 +270,8 @@ void Painter::emitFringe(std::span<const Vec2> px, std::span<const Color> colors
         const Vec2 e = normalized(to - from);
         return Vec2{e.y, -e.x} * orient;
     };
-    std::vector<Vec2> outer(n);
+    std::vector<Vec2>& outer = fringe_;
+    outer.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 prev = px[(i + n - 1) % n], cur = px[i], next = px[(i + 1) % n];
         const Vec2 n0 = outward(prev, cur), n1 = outward(cur, next);
@@ -259,8 +289,10 @@ void Painter::emitFringe(std::span<const Vec2> px, std::span<const Color> colors
 }
 
 void Painter::fillConvexPixels(std::span<const Vec2> points, std::span<const Color> colors, bool aa) {
-    std::vector<Vec2> p(points.begin(), points.end());
-    std::vector<Color> c(colors.begin(), colors.end());
+    std::vector<Vec2>& p = convexPx_;
+    std::vector<Color>& c = convexColors_;
+    p.assign(points.begin(), points.end());
+    c.assign(colors.begin(), colors.end());
     dedupe(p, &c, true, 0.01f);
     if (p.size() < 3) return;
     for (size_t i = 1; i + 1 < p.size(); ++i) {
@@ -350,8 +382,7 @@ void Painter::fillEllipse(Vec2 centre, Vec2 radii, const Paint& paint, float rot
     const int n = segmentsFor(std::max(radii.x, radii.y) * pixelScale(), 2.0f * pi);
     scratch_.clear();
     arcPoints(scratch_, centre, radii, 0.0f, 2.0f * pi * (1.0f - 1.0f / static_cast<float>(n)), n - 1, rotation);
-    const std::vector<Vec2> pts = scratch_;
-    fillLocalConvex(pts, paint);
+    fillLocalConvex(scratch_, paint);
 }
 
 void Painter::fillRect(Vec2 centre, Vec2 halfSize, const Paint& paint) {
@@ -373,8 +404,7 @@ void Painter::fillRoundedRect(Vec2 centre, Vec2 halfSize, float radius, const Pa
     arcPoints(scratch_, centre + Vec2{-inner.x, inner.y}, {radius, radius}, pi * 0.5f, pi, n);
     arcPoints(scratch_, centre + Vec2{-inner.x, -inner.y}, {radius, radius}, pi, pi * 1.5f, n);
     arcPoints(scratch_, centre + Vec2{inner.x, -inner.y}, {radius, radius}, pi * 1.5f, pi * 2.0f, n);
-    const std::vector<Vec2> pts = scratch_;
-    fillLocalConvex(pts, paint);
+    fillLocalConvex(scratch_, paint);
 }
 
 void Painter::fillPie(Vec2 centre, float radius, float from, float to, const Paint& paint) {
@@ -384,8 +414,7 @@ void Painter::fillPie(Vec2 centre, float radius, float from, float to, const Pai
     }
     scratch_.clear();
     arcPoints(scratch_, centre, {radius, radius}, from, to, segmentsFor(radius * pixelScale(), to - from));
-    const std::vector<Vec2> rim = scratch_;
-    fillFan(centre, rim, paint, false);
+    fillFan(centre, scratch_, paint, false);
 }
 
 void Painter::fillStarShaped(Vec2 centre, std::span<const Vec2> rim, const Paint& paint) {
@@ -426,8 +455,7 @@ void Painter::fillCapsule(Vec2 a, Vec2 b, float radius, const Paint& paint) {
     scratch_.clear();
     arcPoints(scratch_, b, {radius, radius}, angle - pi * 0.5f, angle + pi * 0.5f, n);
     arcPoints(scratch_, a, {radius, radius}, angle + pi * 0.5f, angle + pi * 1.5f, n);
-    const std::vector<Vec2> pts = scratch_;
-    fillLocalConvex(pts, paint);
+    fillLocalConvex(scratch_, paint);
 }
 
 void Painter::fillTriangle(Vec2 a, Vec2 b, Vec2 c, const Paint& paint) {
@@ -642,37 +670,62 @@ void Painter::polylineSolid(std::span<const Vec2> px, std::span<const float> hal
         return;
     }
     const size_t segments = closed ? n : n - 1;
-    for (size_t i = 0; i < segments; ++i) {
-        const size_t j = (i + 1) % n;
-        const Vec2 dir = normalized(px[j] - px[i]);
-        if (dir.lengthSquared() == 0.0f) continue;
-        const Vec2 nrm{-dir.y, dir.x};
-        const float h0 = std::max(halfWidths[i], 0.5f), h1 = std::max(halfWidths[j], 0.5f);
-        const Color c0 = visible(colors[i], halfWidths[i]), c1 = visible(colors[j], halfWidths[j]);
-        const Vec2 a = px[i] + nrm * h0, b = px[j] + nrm * h1, c = px[j] - nrm * h1, d = px[i] - nrm * h0;
-        emitTriangle({a, c0, {}}, {b, c1, {}}, {c, c1, {}});
-        emitTriangle({a, c0, {}}, {c, c1, {}}, {d, c0, {}});
-        if (!antialias_) continue;
-        const Vec2 fa = a + nrm * fringeWidth, fb = b + nrm * fringeWidth;
-        const Vec2 fc = c - nrm * fringeWidth, fd = d - nrm * fringeWidth;
-        const Color t0 = withAlpha(c0, 0.0f), t1 = withAlpha(c1, 0.0f);
-        emitTriangle({a, c0, {}}, {fa, t0, {}}, {fb, t1, {}});
-        emitTriangle({a, c0, {}}, {fb, t1, {}}, {b, c1, {}});
-        emitTriangle({d, c0, {}}, {c, c1, {}}, {fc, t1, {}});
-        emitTriangle({d, c0, {}}, {fc, t1, {}}, {fd, t0, {}});
-    }
-    // Round joins: a disc wherever the turn would open a visible gap on the outer side.
-    for (size_t i = 0; i < n; ++i) {
-        const bool end = !closed && (i == 0 || i == n - 1);
+    auto normalOf = [&](size_t seg) {
+        const Vec2 d = normalized(px[(seg + 1) % n] - px[seg]);
+        return Vec2{-d.y, d.x};
+    };
+    // The line is one strip with mitred joins where it bends gently; at a sharp bend the strip is cut and a
+    // disc rounds the corner. Each strip vertex: left and right edge, and their fringes.
+    using Edge = PolylineEdge;
+    std::vector<Edge>& strip = stripEdges_;
+    auto edgeAt = [&](size_t i, Vec2 normal, float miter) {
         const float h = std::max(halfWidths[i], 0.5f);
-        if (end) {
-            if (roundCaps) discPixels(px[i], h, visible(colors[i], halfWidths[i]));
-            continue;
+        const Vec2 off = normal * (h * miter);
+        const Vec2 fringe = normal * (fringeWidth * miter);
+        return Edge{px[i] + off, px[i] - off, px[i] + off + fringe, px[i] - off - fringe, visible(colors[i], halfWidths[i])};
+    };
+    auto flushStrip = [&] {
+        for (size_t k = 0; k + 1 < strip.size(); ++k) {
+            const Edge& e0 = strip[k];
+            const Edge& e1 = strip[k + 1];
+            emitTriangle({e0.left, e0.color, {}}, {e1.left, e1.color, {}}, {e1.right, e1.color, {}});
+            emitTriangle({e0.left, e0.color, {}}, {e1.right, e1.color, {}}, {e0.right, e0.color, {}});
+            if (!antialias_) continue;
+            const Color t0 = withAlpha(e0.color, 0.0f), t1 = withAlpha(e1.color, 0.0f);
+            emitTriangle({e0.left, e0.color, {}}, {e0.leftFringe, t0, {}}, {e1.leftFringe, t1, {}});
+            emitTriangle({e0.left, e0.color, {}}, {e1.leftFringe, t1, {}}, {e1.left, e1.color, {}});
+            emitTriangle({e0.right, e0.color, {}}, {e1.right, e1.color, {}}, {e1.rightFringe, t1, {}});
+            emitTriangle({e0.right, e0.color, {}}, {e1.rightFringe, t1, {}}, {e0.rightFringe, t0, {}});
         }
-        const Vec2 before = normalized(px[i] - px[(i + n - 1) % n]);
-        const Vec2 after = normalized(px[(i + 1) % n] - px[i]);
-        const float turn = std::acos(std::clamp(dot(before, after), -1.0f, 1.0f));
-        if (turn * h > 0.35f) discPixels(px[i], h, visible(colors[i], halfWidths[i]));
+        strip.clear();
+    };
+    constexpr float sharpTurn = 0.7f;  // radians; gentler bends are mitred
+    strip.clear();
+    for (size_t seg = 0; seg < segments; ++seg) {
+        const size_t i = seg, j = (seg + 1) % n;
+        const Vec2 nrm = normalOf(seg);
+        if (strip.empty()) strip.push_back(edgeAt(i, nrm, 1.0f));
+        const bool last = seg + 1 == segments;
+        if (last && !closed) {
+            strip.push_back(edgeAt(j, nrm, 1.0f));
+            break;
+        }
+        const Vec2 next = normalOf((seg + 1) % segments);
+        const float turn = std::acos(std::clamp(dot(nrm, next), -1.0f, 1.0f));
+        if (turn < sharpTurn && !(last && closed)) {
+            const Vec2 m = normalized(nrm + next);
+            strip.push_back(edgeAt(j, m, 1.0f / std::max(dot(m, nrm), 0.5f)));
+        } else {
+            strip.push_back(edgeAt(j, nrm, 1.0f));
+            flushStrip();
+            const float h = std::max(halfWidths[j], 0.5f);
+            if (turn * h > 0.35f) discPixels(px[j], h, visible(colors[j], halfWidths[j]));
+        }
+    }
+    flushStrip();
+    if (!closed && roundCaps) {
+        discPixels(px[0], std::max(halfWidths[0], 0.5f), visible(colors[0], halfWidths[0]));
+        discPixels(px[n - 1], std::max(halfWidths[n - 1], 0.5f), visible(colors[n - 1], halfWidths[n - 1]));
     }
 }
 

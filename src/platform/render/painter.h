@@ -122,6 +122,11 @@ public:
     void fillConvexPixels(std::span<const Vec2> points, std::span<const Color> colors, bool aa = true);
 
 private:
+    /// One cross-section of a polyline strip: its two edges and their fringes.
+    struct PolylineEdge {
+        Vec2 left, right, leftFringe, rightFringe;
+        Color color;
+    };
     struct State {
         Affine transform;
         Color tint;
@@ -152,6 +157,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool antialias_ = true;
+    bool splitOpaque_ = false;
+    bool opaqueBatch_ = false;
     State state_;
     std::vector<State> stack_;
     std::vector<std::vector<Vec2>> clips_;  ///< convex clip polygons in pixels, each already intersected
@@ -162,6 +169,12 @@ private:
     std::vector<Vec2> scratch_;
     std::vector<Vec2> scratchPx_;
     std::vector<Color> scratchColors_;
+    std::vector<Vec2> convexPx_;
+    std::vector<Color> convexColors_;
+    std::vector<Vec2> fringe_;
+    std::vector<Vertex> clipIn_;
+    std::vector<Vertex> clipOut_;
+    std::vector<PolylineEdge> stripEdges_;
 };
 
 }  // namespace pawline
