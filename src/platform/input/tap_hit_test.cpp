@@ -1,10 +1,19 @@
 #include "platform/input/tap_hit_test.h"
 
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
 namespace pawline {
 
-// Wired to the physics point query once the physics layer offers one; until then taps find nothing.
 TapHitTest physicsTapHitTest() {
-    return [](World&, Vec2) { return TapHit{}; };
+    // Looked up at each tap, so the physics layer may be installed before or after the input.
+    return [](World& world, Vec2 point) {
+        PhysicsWorld* physics = world.system<PhysicsWorld>();
+        Collider* collider = physics ? physics->overlapPoint(point) : nullptr;
+        if (!collider) return TapHit{};
+        return TapHit{collider, &collider->gameObject()};
+    };
 }
 
 }  // namespace pawline
