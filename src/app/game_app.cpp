@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/demo_components.h"
+#include "drawing/drawing_components.h"
 #include "meta/meta_components.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/haptics.h"
@@ -17,6 +18,7 @@
 #include "platform/input/camera.h"
 #include "platform/input/input.h"
 #include "platform/input/install.h"
+#include "platform/physics/install.h"
 #include "platform/render/install.h"
 #include "platform/render/renderer.h"
 #include "platform/services/app_settings.h"
@@ -24,6 +26,8 @@
 #include "platform/services/url_opener.h"
 #include "platform/tween/install.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/install.h"
+#include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
 #include "platform/content/content.h"
 #include "platform/content/state_dump.h"
@@ -44,9 +48,6 @@ using nlohmann::json;
 namespace {
 
 constexpr double headlessFrame = 1.0 / 60.0;
-
-// The centre of a UI element's rectangle in screen pixels; nothing for objects outside the UI.
-std::optional<Vec2> uiCentreOf(const GameObject&) { return std::nullopt; }
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "pawline";
@@ -123,6 +124,7 @@ bool GameApp::setUp(std::string& error) {
     registerDemoComponents(content_->components());
     registerMetaComponents(content_->components());
     registerRescueComponents(content_->components());
+    registerDrawingComponents(content_->components());
 
     // Saved progress.
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
@@ -190,6 +192,7 @@ bool GameApp::installPlatform(std::string& error) {
             return false;
         }
     }
+    installPhysics(world, content);
     installInput(world, content);
     installServices(world, content, settings);
     installTween(world, content);
@@ -208,6 +211,7 @@ bool GameApp::installPlatform(std::string& error) {
         error = "cannot open the game's screen: " + error;
         return false;
     }
+    installUi(world, content);
 
     StateDump::addSection("sounds", [](World& w) {
         json out = json::array();
@@ -254,11 +258,8 @@ std::optional<Vec2> GameApp::screenPointOf(const ScriptEvent& e) const {
     if (e.type == ScriptEvent::Type::click) {
         GameObject* target = world_->findByPath(e.object);
         if (!target) return std::nullopt;
-        if (auto centre = uiCentreOf(*target)) return centre;
-        const Camera* camera = Camera::main(*world_);
-        if (!camera) return std::nullopt;
-        const Vec3 p = camera->worldToScreen(target->position());
-        return Vec2{p.x, p.y};
+        auto* ui = world_->system<UiSystem>();
+        return ui ? ui->screenPointOf(*world_, *target) : std::nullopt;
     }
     if (!e.inWorld) return e.position;
     const Camera* camera = Camera::main(*world_);

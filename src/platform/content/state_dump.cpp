@@ -47,10 +47,11 @@ json StateDump::dumpObjects(World& world) {
         for (auto& c : o->components()) {
             if (c->destroyed()) continue;
             json fields;
-            fields["type"] = c->typeName();
-            fields["enabled"] = c->enabled();
             JsonFieldWriter writer(fields);
             c->fields(writer);
+            // The component's own type and flag win over any field of the same name.
+            fields["type"] = c->typeName();
+            fields["enabled"] = c->enabled();
             components.push_back(std::move(fields));
         }
         obj["components"] = std::move(components);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
+
+namespace pawline {
+
+class DrawingManager;
+class PhysicsMaterial2D;
+
+/// The level's physics tuning: friction and bounciness of the five shared materials, and the line's
+/// thickness and mass handed to the drawing.
+class Adjustment : public ComponentOf<Adjustment> {
+public:
+    /// The last tuning panel created.
+    static Ref<Adjustment> instance;
+
+    const char* typeName() const override { return "Adjustment"; }
+    void fields(FieldVisitor& v) override;
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    /// Writes every value where it belongs.
+    void setConfigure();
+
+    float characterFriction = 0.4f;
+    float characterBounciness = 0.0f;
+    float targetFriction = 0.4f;
+    float targetBounciness = 0.0f;
+    float greenObstacleFriction = 0.4f;
+    float greenObstacleBounciness = 0.0f;
+    float yellowObstacleFriction = 0.4f;
+    float yellowObstacleBounciness = 0.0f;
+    float lineFriction = 0.4f;
+    float lineBounciness = 0.0f;
+    float lineThickness = 0.2f;
+    float lineMass = 1.0f;
+    AssetRef<PhysicsMaterial2D> characterPhysicsMaterial;
+    AssetRef<PhysicsMaterial2D> targetPhysicsMaterial;
+    AssetRef<PhysicsMaterial2D> greenObstaclePhysicsMaterial;
+    AssetRef<PhysicsMaterial2D> yellowObstaclePhysicsMaterial;
+    AssetRef<PhysicsMaterial2D> linePhysicsMaterial;
+    Ref<DrawingManager> drawingManager;
+};
+
+}  // namespace pawline
