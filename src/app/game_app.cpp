@@ -295,9 +295,9 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
     return true;
 }
 
-bool GameApp::shouldStop(long framesRun) const {
+bool GameApp::shouldStop(long framesRun, double secondsRun) const {
     if (options_.frames >= 0) return framesRun >= options_.frames;
-    return framesRun * headlessFrame >= runSeconds_ - 1e-9;
+    return secondsRun >= runSeconds_ - 1e-9;
 }
 
 int GameApp::run(std::string& error) {
@@ -306,7 +306,7 @@ int GameApp::run(std::string& error) {
 
 int GameApp::runHeadless(std::string& error) {
     long framesRun = 0;
-    while (!shouldStop(framesRun)) {
+    while (!shouldStop(framesRun, framesRun * headlessFrame)) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
         world_->frame(static_cast<float>(headlessFrame));
         ++framesRun;
@@ -320,7 +320,7 @@ int GameApp::runWindow(std::string& error) {
     double gameSeconds = 0.0;
     auto last = Clock::now();
     const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
-    while (!bounded || !shouldStop(framesRun)) {
+    while (!bounded || !shouldStop(framesRun, gameSeconds)) {
         if (!renderer_->pumpEvents(*world_)) break;
         if (!applyScriptEvents(gameSeconds, error)) return 2;
         const auto now = Clock::now();

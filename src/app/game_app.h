@@ -41,7 +41,7 @@ private:
     std::optional<Vec2> screenPointOf(const ScriptEvent& e) const;
     int runHeadless(std::string& error);
     int runWindow(std::string& error);
-    bool shouldStop(long framesRun) const;
+    bool shouldStop(long framesRun, double secondsRun) const;
     int finish(std::string& error);
     std::string chooseFirstScene(std::string& error) const;
 
