@@ -57,6 +57,11 @@ public:
     /// The changes applied this frame, in order; the UI event system replays them.
     const std::vector<PointerEvent>& events() const { return frameEvents_; }
 
+    /// Whether a screen point lies on a UI element that catches the pointer; the UI installs the answer, so
+    /// world-side components can leave presses on the UI alone. False while no UI is installed.
+    bool isOverUi(Vec2 screenPixels) const { return uiQuery_ && uiQuery_(screenPixels); }
+    void setUiQuery(std::function<bool(Vec2)> query) { uiQuery_ = std::move(query); }
+
     /// The collider lookup used for taps; without one, taps are not detected.
     void setTapHitTest(TapHitTest hitTest) { hitTest_ = std::move(hitTest); }
     bool hasTapHitTest() const { return static_cast<bool>(hitTest_); }
@@ -73,6 +78,7 @@ private:
     Vec2 position_;
 
     TapHitTest hitTest_;
+    std::function<bool(Vec2)> uiQuery_;
     const void* tapCollider_ = nullptr;
     std::weak_ptr<GameObject> tapObject_;
 };

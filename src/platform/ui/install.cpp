@@ -4,6 +4,7 @@
 
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -33,6 +34,9 @@ void installUi(World& world, Content& content) {
     uiActionsOf(world);
     if (world.system<UiSystem>()) return;
     UiSystem& ui = world.addSystem(std::make_unique<UiSystem>());
+    if (Input* input = inputOf(world)) {
+        input->setUiQuery([&world, &ui](Vec2 screen) { return !ui.raycastAll(world, screen).empty(); });
+    }
     if (Renderer* renderer = rendererOf(world)) renderer->addPass(std::make_unique<UiRenderPass>(ui));
 }
 
