@@ -25,6 +25,7 @@ struct RunOptions {
     int safeAreaTop = 0;        ///< simulated notch, in window pixels
     int safeAreaBottom = 0;
     bool offline = false;       ///< simulate no internet
+    bool demo = false;          ///< the headless demo (no display was found)
     std::vector<std::pair<std::string, std::string>> appSettings;  ///< --app KEY=VALUE, in order
 };
 

@@ -80,6 +80,35 @@ const std::vector<std::string>& GameApp::buildScenes() {
     return scenes;
 }
 
+void GameApp::useHeadlessDemo(RunOptions& options) {
+    options.headless = true;
+    options.demo = true;
+    if (options.scene.empty() && options.sceneIndex < 0 && options.scriptFile.empty()) {
+        options.scene = "Sandbox";
+        options.scriptFile = (fs::path(PAWLINE_BUILTIN_ASSETS) / "Scripts" / "DemoStroke.json").string();
+        if (options.seconds < 0 && options.frames < 0) options.seconds = 4.0;
+    }
+    if (options.screenshotFile.empty()) {
+        const fs::path dir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        options.screenshotFile = (dir / "demo.png").string();
+    }
+}
+
+std::string GameApp::demoSummary() const {
+    int strokes = 0;
+    int dots = 0;
+    for (auto& o : world_->objects()) {
+        if (o->destroyed()) continue;
+        if (o->name().rfind("Drawing", 0) == 0 && o->compareTag("Line")) ++strokes;
+        if (o->name().rfind("Dot", 0) == 0) ++dots;
+    }
+    return "demo: " + std::to_string(world_->time().frameCount) + " frames of '" + world_->sceneName() + "', " +
+           std::to_string(strokes) + " drawn bod" + (strokes == 1 ? "y" : "ies") + " and " + std::to_string(dots) +
+           " dot" + (dots == 1 ? "" : "s") + "; the last frame is in " + options_.screenshotFile;
+}
+
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {

@@ -31,6 +31,13 @@ public:
 
     World& world() { return *world_; }
 
+    /// Turns a run into the headless demo: a stroke drawn in the sandbox, with a screenshot of the end
+    /// saved in the data folder. Options the user gave (scene, script, screenshot) are kept.
+    static void useHeadlessDemo(RunOptions& options);
+    bool isDemo() const { return options_.demo; }
+    /// One line saying what the demo did and where its picture is.
+    std::string demoSummary() const;
+
     /// The scenes of the build table, by index.
     static const std::vector<std::string>& buildScenes();
 

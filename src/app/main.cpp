@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
             std::fprintf(stderr, "pawline: no display found, running the headless demo instead\n");
-            options->headless = true;
+            GameApp::useHeadlessDemo(*options);
         }
     }
     GameApp app(std::move(*options));
@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     }
     const int status = app.run(error);
     if (status != 0) std::fprintf(stderr, "pawline: %s\n", error.c_str());
+    if (status == 0 && app.isDemo()) std::printf("%s\n", app.demoSummary().c_str());
     return status;
 }
