@@ -214,7 +214,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& body) {
     }
     applySettings(body);
     const Rigidbody2D::Pose pose{object.position().xy(), object.rotation()};
-    if (!(pose == body.syncedPose_) || body.mustTeleport_) {
+    if (!(pose == body.syncedPose_)) {
         if (!box2d::inRange(pose.position) || !std::isfinite(pose.angle)) {
             if (!body.reportedBadPose_) {
                 world_.log().error("Rigidbody2D on '" + object.path() +
@@ -222,14 +222,13 @@ void PhysicsWorld::syncBody(Rigidbody2D& body) {
                                    "number, or beyond ±100000 units); the body stays where it was");
                 body.reportedBadPose_ = true;
             }
-            body.syncedVersion_ = object.transformVersion();
             return;
         }
         body.reportedBadPose_ = false;
-        // Moved by a parent rather than by code on the object itself: a kinematic body then travels there
-        // during the step with the parent's velocity, so that it pushes what it meets instead of jumping.
-        const bool movedByCode = object.transformVersion() != body.syncedVersion_;
-        if (body.settings_.type == BodyType::kinematicBody && !movedByCode) {
+        // A kinematic body is there to be moved by code or carried by its parent: it travels to its new
+        // pose during the step with the velocity that takes it there, so that it pushes and carries what
+        // it meets instead of jumping through it (a jump too long for one step stays a jump).
+        if (body.settings_.type == BodyType::kinematicBody) {
             body.carry_.position += pose.position - body.syncedPose_.position;
             body.carry_.angle += wrapAngle(pose.angle - body.syncedPose_.angle);
             if (std::find(carried_.begin(), carried_.end(), &body) == carried_.end())
@@ -238,9 +237,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& body) {
         box2d::setTransform(*body.body_, pose.position, pose.angle);
         if (body.settings_.type == BodyType::dynamicBody) body.body_->SetAwake(true);
         body.syncedPose_ = pose;
-        body.mustTeleport_ = false;
     }
-    body.syncedVersion_ = object.transformVersion();
 }
 
 void PhysicsWorld::createBody(Rigidbody2D& body) {
@@ -270,8 +267,6 @@ void PhysicsWorld::createBody(Rigidbody2D& body) {
     body.reportedBadPose_ = false;
     body.applied_ = s;
     body.syncedPose_ = {object.position().xy(), object.rotation()};
-    body.syncedVersion_ = object.transformVersion();
-    body.mustTeleport_ = false;
     body.carry_ = {};
     body.massDirty_ = true;
 }
@@ -522,13 +517,19 @@ void PhysicsWorld::fixedStep(World&, float seconds) {
     flush();
     carryKinematicBodies(seconds);
     box2d::step(*box2d_, seconds, velocityIterations, positionIterations);
-    lastStep_ = seconds;
     writeBack();
     recorder_->finishStep();
     deliver(recorder_->takeReports());
 }
 
 void PhysicsWorld::carryKinematicBodies(float seconds) {
+    // Over what time did a carried body make its move? A parent moved by physics moves once per step. A
+    // parent moved by frame code (a tween) moves once per frame, and frames and steps do not line up: at
+    // 60 frames a second a step sees one frame's move or two, so dividing by the step would make the
+    // body jerk between two speeds. Divide by the frame time since the last step instead.
+    const double now = world_.time().time;
+    const float sinceLastStep = static_cast<float>(now - lastStepTime_);
+    lastStepTime_ = now;
     for (Rigidbody2D* b : carried_) {
         Rigidbody2D::Pose& carry = b->carry_;
         // A parent that jumped (a teleport, a level reset) is followed by a jump, not by a rush across the
@@ -538,14 +539,24 @@ void PhysicsWorld::carryKinematicBodies(float seconds) {
             carry = {};
             continue;
         }
+        bool movedByPhysics = false;
+        for (const GameObject* o = b->gameObject().parent(); o && !movedByPhysics; o = o->parent()) {
+            const auto* parentBody = o->getComponent<Rigidbody2D>();
+            movedByPhysics = parentBody && parentBody->settings_.type == BodyType::dynamicBody;
+        }
+        const float over = movedByPhysics || sinceLastStep <= 0.0f ? seconds : sinceLastStep;
+        b->carryVelocity_ = {carry.position / over, carry.angle / over};
+        // Start the body that far behind its new pose, so that the step ends it exactly there: body and
+        // transform agree after every step.
         b2Body& body = *b->body_;
-        box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) + carry.position / seconds);
-        box2d::setAngularVelocity(body, body.GetAngularVelocity() + carry.angle / seconds);
+        box2d::setTransform(body, box2d::fromB2(body.GetPosition()) - b->carryVelocity_.position * seconds,
+                            body.GetAngle() - b->carryVelocity_.angle * seconds);
+        box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) + b->carryVelocity_.position);
+        box2d::setAngularVelocity(body, body.GetAngularVelocity() + b->carryVelocity_.angle);
     }
 }
 
 void PhysicsWorld::writeBack() {
-    const float seconds = lastStep_;
     // Children before parents: a child's new pose is taken relative to its parent's pose from before the
     // step, and the parent's own move then carries it along.
     writeOrder_.clear();
@@ -567,14 +578,12 @@ void PhysicsWorld::writeBack() {
         const bool carried = !(b->carry_ == Rigidbody2D::Pose{});
         if (b->settings_.type == BodyType::kinematicBody) {
             if (carried) {
-                // Take the parent's share back out of the body's velocity and pose: the parent moves itself.
-                box2d::setLinearVelocity(
-                    body, box2d::fromB2(body.GetLinearVelocity()) - b->carry_.position / seconds);
-                box2d::setAngularVelocity(body, body.GetAngularVelocity() - b->carry_.angle / seconds);
-                pose.position -= b->carry_.position;
-                pose.angle -= b->carry_.angle;
+                // The step brought it to its new pose; what is left is its own velocity.
+                const Rigidbody2D::Pose v = b->carryVelocity_;
+                box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) - v.position);
+                box2d::setAngularVelocity(body, body.GetAngularVelocity() - v.angle);
                 b->carry_ = {};
-                b->mustTeleport_ = true;
+                b->carryVelocity_ = {};
             }
             if (body.GetLinearVelocity().LengthSquared() == 0.0f && body.GetAngularVelocity() == 0.0f)
                 continue;
@@ -585,7 +594,6 @@ void PhysicsWorld::writeBack() {
         object.setPosition({pose.position.x, pose.position.y, object.position().z});
         object.setRotation(pose.angle);
         b->syncedPose_ = {object.position().xy(), object.rotation()};
-        b->syncedVersion_ = object.transformVersion();
     }
     carried_.clear();
 }

@@ -40,10 +40,10 @@ struct RaycastHit {
 /// point and ray queries, and the contact and trigger reports.
 ///
 /// Each fixed step (after every component's FixedUpdate): bodies and colliders are brought up to date
-/// with their objects (code that moved an object moves its body; a kinematic body carried by a moving
-/// parent moves with the parent's velocity, so it pushes what it meets); Box2D steps 0.02 s with 8
-/// velocity and 3 position iterations; dynamic bodies write their poses back to their objects, children
-/// before parents, so a body hanging under a moving body is carried by it; then the contacts and
+/// with their objects (code that moved an object moves its body; a kinematic body moved by code or by a
+/// moving parent travels there with the matching velocity, so it pushes what it meets); Box2D steps 0.02 s
+/// with 8 velocity and 3 position iterations; dynamic bodies write their poses back to their objects,
+/// children before parents, so a body hanging under a moving body is carried by it; then the contacts and
 /// trigger entries that began in the step are delivered to the components of the objects involved.
 ///
 /// Contact semantics: a contact reaches the components of each collider's object and, when the collider
@@ -146,7 +146,7 @@ private:
     uint64_t nextSequence_ = 1;
     bool refilterAll_ = false;
     bool queriesHitTriggers_ = true;
-    float lastStep_ = 0.02f;
+    double lastStepTime_ = 0.0;  ///< the world's time at the last step
 };
 
 }  // namespace pawline

@@ -148,10 +148,9 @@ private:
     Settings applied_;
     MassModel massModel_;
     bool massDirty_ = true;
-    Pose syncedPose_;             ///< the object's world pose when body and transform last agreed
-    uint64_t syncedVersion_ = 0;  ///< the object's transformVersion then
-    bool mustTeleport_ = false;   ///< Box2D's pose ran ahead of the transform (a carried kinematic body)
-    Pose carry_;                  ///< movement given by moving parents since the last step
+    Pose syncedPose_;     ///< the object's world pose when body and transform last agreed
+    Pose carry_;          ///< movement given by code or moving parents since the last step
+    Pose carryVelocity_;  ///< the velocity added for this step to make that movement
     std::vector<Collider*> colliders_;
     bool reportedBadPose_ = false;
 };
