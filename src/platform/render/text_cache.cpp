@@ -13,6 +13,9 @@ namespace {
 // Images not drawn for this many frames are released (a few seconds at 60 frames per second).
 constexpr uint64_t keepFrames = 180;
 
+// fontconfig is used by text caches only; the last one to go releases its configuration.
+int liveCaches = 0;
+
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -24,7 +27,9 @@ SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
+    // SDL_ttf counts its users: every cache starts it and stops it once, so caches may come and go freely.
+    ttfStarted_ = TTF_Init() == 0;
+    ++liveCaches;
 }
 
 TextCache::~TextCache() {
@@ -36,6 +41,7 @@ TextCache::~TextCache() {
         if (font) TTF_CloseFont(font);
     }
     if (ttfStarted_) TTF_Quit();
+    if (--liveCaches == 0) FcFini();
 }
 
 std::string TextCache::findFontFile(const std::string& family) {

@@ -31,6 +31,7 @@ public:
     std::string fillMethod = "none";
     int fillOrigin = 0;
     bool fillClockwise = true;
+    /// Drawn within 0 and 1; write it through setFillAmount so that readers see the kept value too.
     float fillAmount = 1.0f;
     bool raycastTarget = true;
 
