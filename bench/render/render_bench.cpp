@@ -45,11 +45,12 @@ struct Scene {
     }
 
     void populate() {
-        const char* kinds[] = {"dog/0", "dog/3", "bee/0", "bee/2", "hive/1", "coin", "star", "bomb", "wheel", "box",
-                               "bubble", "enemy/1"};
+        const char* kinds[] = {"dog/0", "dog/3", "bee/0", "bee/2", "hive/1", "coin",
+                               "star",  "bomb",  "wheel", "box",   "bubble", "enemy/1"};
         for (int i = 0; i < 300; ++i) {
             GameObject& o = world.createObject("Sprite" + std::to_string(i));
-            o.setPosition({-5.0f + static_cast<float>(i % 20) * 0.53f, -8.0f + static_cast<float>(i / 20) * 1.1f, 0.0f});
+            o.setPosition({-5.0f + static_cast<float>(i % 20) * 0.53f,
+                           -8.0f + static_cast<float>(i / 20) * 1.1f, 0.0f});
             auto& s = o.addComponent<SpriteRenderer>();
             s.sprite = kinds[i % std::size(kinds)];
             s.size = {0.9f, 0.9f};
@@ -60,7 +61,10 @@ struct Scene {
             std::vector<Vec3> points;
             for (int i = 0; i < 300; ++i) {
                 const float t = static_cast<float>(i) / 299.0f;
-                points.push_back({-5.0f + t * 10.0f, -8.0f + static_cast<float>(l) * 1.6f + std::sin(t * 18.0f + static_cast<float>(l)) * 0.5f, 0});
+                points.push_back({-5.0f + t * 10.0f,
+                                  -8.0f + static_cast<float>(l) * 1.6f +
+                                      std::sin(t * 18.0f + static_cast<float>(l)) * 0.5f,
+                                  0});
             }
             line.setPositions(points);
             line.startWidth = 0.2f;
@@ -71,8 +75,8 @@ struct Scene {
         }
         GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<Canvas>();
-        auto element = [&](const std::string& name, Vec2 anchor, Vec2 at, Vec2 size, const std::string& sprite,
-                           const std::string& text) {
+        auto element = [&](const std::string& name, Vec2 anchor, Vec2 at, Vec2 size,
+                           const std::string& sprite, const std::string& text) {
             GameObject& o = world.createObject(name, &canvas);
             auto& rt = o.addComponent<RectTransform>();
             rt.anchorMin = rt.anchorMax = anchor;
@@ -90,9 +94,13 @@ struct Scene {
         element("TopBar", {0.5f, 1}, {0, -110}, {1040, 170}, "panel/dark", "LEVEL 12");
         element("Coins", {1, 1}, {-200, -110}, {120, 120}, "coin", "");
         element("Ink", {0.5f, 1}, {0, -260}, {720, 70}, "bar/back", "");
-        element("InkFill", {0.5f, 1}, {0, -260}, {700, 50}, "bar/fill", "")->getComponent<UIImage>()->fillMethod = "horizontal";
+        element("InkFill", {0.5f, 1}, {0, -260}, {700, 50}, "bar/fill", "")
+            ->getComponent<UIImage>()
+            ->fillMethod = "horizontal";
         element("Panel", {0.5f, 0.5f}, {0, 0}, {860, 900}, "panel", "");
-        for (int i = 0; i < 3; ++i) element("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 200.0f, 250}, {170, 170}, "star", "");
+        for (int i = 0; i < 3; ++i)
+            element("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 200.0f, 250}, {170, 170}, "star",
+                    "");
         element("Reward", {0.5f, 0.5f}, {0, 20}, {600, 120}, "", "+120 coins");
         element("Next", {0.5f, 0.5f}, {0, -200}, {460, 170}, "button/green", "NEXT")->addComponent<Button>();
         element("Replay", {0.5f, 0.5f}, {-260, -360}, {170, 170}, "button/blue", "")->addComponent<Button>();

@@ -1,7 +1,8 @@
+#include "platform/input/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
-#include "platform/input/camera.h"
 #include "platform/input/screen.h"
 
 namespace pawline {

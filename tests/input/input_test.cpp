@@ -1,10 +1,11 @@
+#include "platform/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
-#include "platform/input/input.h"
 #include "platform/input/screen.h"
 
 namespace pawline {
@@ -80,7 +81,8 @@ TEST_F(InputFixture, TapReachesTheColliderPressedAndReleasedOver) {
         float downX, upX;  // screen pixels; the screen centre is x = 270
         int leftTaps, rightTaps;
     };
-    for (const Case& c : {Case{50, 60, 1, 0}, Case{500, 480, 0, 1}, Case{50, 500, 0, 0}, Case{270, 270, 0, 0}}) {
+    for (const Case& c :
+         {Case{50, 60, 1, 0}, Case{500, 480, 0, 1}, Case{50, 500, 0, 0}, Case{270, 270, 0, 0}}) {
         SCOPED_TRACE(::testing::Message() << c.downX << " -> " << c.upX);
         left->getComponent<TapCounter>()->taps = 0;
         right->getComponent<TapCounter>()->taps = 0;

@@ -109,9 +109,9 @@ TEST_F(AnimatorFixture, TriggersPlayForAWhileAndEndWaitsForIdle) {
         float after;
         const char* expected;
     };
-    for (const Case& c : {Case{"worried", 0.5f, "worried"}, Case{"worried", 3.0f, "idle"},
-                          Case{"weeping", 1.0f, "weeping"}, Case{"end", 5.0f, "end"}, Case{"squash", 1.0f, "idle"},
-                          Case{"NoSuchState", 0.1f, "idle"}}) {
+    for (const Case& c :
+         {Case{"worried", 0.5f, "worried"}, Case{"worried", 3.0f, "idle"}, Case{"weeping", 1.0f, "weeping"},
+          Case{"end", 5.0f, "end"}, Case{"squash", 1.0f, "idle"}, Case{"NoSuchState", 0.1f, "idle"}}) {
         SCOPED_TRACE(c.trigger);
         animator->setTrigger("idle");
         run(world, 0.05f);

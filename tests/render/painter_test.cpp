@@ -1,7 +1,8 @@
+#include "platform/render/painter.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/render/offscreen_target.h"
-#include "platform/render/painter.h"
 
 namespace pawline {
 namespace {

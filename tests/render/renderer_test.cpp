@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/render/renderer.h"
 
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -11,7 +12,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace pawline {

@@ -1,11 +1,12 @@
-#include <cstdlib>
-#include <string>
+#include "platform/render/sprite_library.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/render/offscreen_target.h"
 #include "platform/render/painter.h"
-#include "platform/render/sprite_library.h"
 
 namespace pawline {
 namespace {
@@ -47,7 +48,8 @@ TEST(SpriteLibrary, EverySpriteFillsItsBoxAndStaysInside) {
             for (int x = 0; x < cell; ++x) {
                 const SDL_Color c = target->pixel(x0 + x, y0 + y);
                 const bool painted = c.r != 200 || c.g != 220 || c.b != 235;
-                const bool inBox = std::abs(x - cell / 2) < cell * 0.37 && std::abs(y - cell / 2) < cell * 0.37;
+                const bool inBox =
+                    std::abs(x - cell / 2) < cell * 0.37 && std::abs(y - cell / 2) < cell * 0.37;
                 (inBox ? inside : outside) += painted ? 1 : 0;
             }
         }

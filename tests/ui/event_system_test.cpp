@@ -1,7 +1,8 @@
+#include "platform/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_particle_burst.h"
@@ -14,7 +15,9 @@ namespace {
 using testing::UiWorld;
 
 // Canvas units to screen pixels on the 540 x 960 screen: half scale, y flipped.
-Vec2 screen(Vec2 canvas) { return {canvas.x * 0.5f, 960.0f - canvas.y * 0.5f}; }
+Vec2 screen(Vec2 canvas) {
+    return {canvas.x * 0.5f, 960.0f - canvas.y * 0.5f};
+}
 
 struct EventFixture : ::testing::Test {
     UiWorld ui;
@@ -28,7 +31,8 @@ struct EventFixture : ::testing::Test {
         events = &ui.world.createObject("EventSystem").addComponent<EventSystem>();
         panel = &ui.element("Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
         play = &ui.element("Play", {0.5f, 0.5f}, {0, 0}, {300, 120}, panel);
-        ui.element("Label", {0.5f, 0.5f}, {0, 0}, {300, 120}, play, false).addComponent<UIText>().text = "PLAY";
+        ui.element("Label", {0.5f, 0.5f}, {0, 0}, {300, 120}, play, false).addComponent<UIText>().text =
+            "PLAY";
         button = &play->addComponent<Button>();
         button->addListener([this] { ++clicks; });
     }
@@ -99,9 +103,11 @@ TEST_F(EventFixture, TheClickedButtonIsSelectedWhileItsActionsRun) {
 TEST_F(EventFixture, ListenersCanBeRemovedAndBoundCallsRunFirst) {
     std::vector<std::string> order;
     auto& actions = uiActionsOf(ui.world);
-    actions.add<Button>("Button.Note", [&](Button&, const std::string& arg) { order.push_back("bound " + arg); });
+    actions.add<Button>("Button.Note",
+                        [&](Button&, const std::string& arg) { order.push_back("bound " + arg); });
     button->onClickCalls = {"Button.Note(7)", "GameObject.SetActive(false)"};
-    button->onClickTargets = {Ref<GameObject>(ui.world.shared(*play)), Ref<GameObject>(ui.world.shared(*panel))};
+    button->onClickTargets = {Ref<GameObject>(ui.world.shared(*play)),
+                              Ref<GameObject>(ui.world.shared(*panel))};
     const int id = button->addListener([&] { order.push_back("code"); });
     ui.click(screen({540, 960}));
     EXPECT_EQ(order, (std::vector<std::string>{"bound 7", "code"}));

@@ -40,7 +40,8 @@ TEST(Showcase, LoadsRunsAndDrawsWithoutErrors) {
     }
     EXPECT_GT(tweens(world)->activeCount(), 0u);
     const char* shot = std::getenv("PAWLINE_SHOWCASE_SHOT");
-    const std::string file = shot ? shot : (std::filesystem::temp_directory_path() / "pawline_showcase.png").string();
+    const std::string file =
+        shot ? shot : (std::filesystem::temp_directory_path() / "pawline_showcase.png").string();
     ASSERT_TRUE(renderer->screenshot(world, file, error)) << error;
     EXPECT_GT(renderer->painter().trianglesThisFrame(), 5000u);
     if (!shot) std::filesystem::remove(file);

@@ -29,8 +29,8 @@ struct UiWorld {
     }
 
     /// An element pinned at its anchor point with a size, in canvas units.
-    GameObject& element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, GameObject* parent = nullptr,
-                        bool image = true) {
+    GameObject& element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                        GameObject* parent = nullptr, bool image = true) {
         GameObject& o = world.createObject(name, parent ? parent : canvas);
         auto& rt = o.addComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = anchor;

@@ -35,7 +35,8 @@ struct UiRenderFixture : ::testing::Test {
         return image;
     }
     bool lit(Vec2 canvas) {
-        const SDL_Color c = target->pixel(static_cast<int>(canvas.x * 0.5f), static_cast<int>(960 - canvas.y * 0.5f));
+        const SDL_Color c =
+            target->pixel(static_cast<int>(canvas.x * 0.5f), static_cast<int>(960 - canvas.y * 0.5f));
         return c.r > 128;
     }
 };

@@ -2,7 +2,6 @@
 // polyline, a click on a button runs its actions. Skipped where Xvfb or xdotool is missing.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,11 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -63,7 +61,9 @@ struct VirtualDisplay {
 
     bool start() {
         for (int n = 93; n < 120; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
             name = ":" + std::to_string(n);
             pid = spawn({"Xvfb", name, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"});
             if (pid <= 0) return false;
@@ -92,9 +92,10 @@ TEST(Window, OpensDrawsWithADragAndRunsAButtonClick) {
     const fs::path dir = fs::temp_directory_path() / ("pawline_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path dump = dir / "dump.json";
-    const pid_t game = spawn({PAWLINE_BINARY, "--scene", "WindowTest", "--assets", std::string(PAWLINE_TEST_DATA_DIR) + "/assets",
-                              "--seconds", "12", "--dump-state", dump.string(), "--data-dir", dir.string()},
-                             {"DISPLAY=" + display.name});
+    const pid_t game = spawn(
+        {PAWLINE_BINARY, "--scene", "WindowTest", "--assets", std::string(PAWLINE_TEST_DATA_DIR) + "/assets",
+         "--seconds", "12", "--dump-state", dump.string(), "--data-dir", dir.string()},
+        {"DISPLAY=" + display.name});
     ASSERT_GT(game, 0);
 
     std::string window;
@@ -106,7 +107,10 @@ TEST(Window, OpensDrawsWithADragAndRunsAButtonClick) {
     ASSERT_FALSE(window.empty()) << "the window did not open";
     std::this_thread::sleep_for(700ms);
     // The window is 540 x 960, 48 pixels per world unit, the camera at the origin.
-    auto to = [&](int x, int y) { run(display.name, "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)); };
+    auto to = [&](int x, int y) {
+        run(display.name,
+            "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+    };
     // Calls sent without pauses would land in one frame; each waits a little.
     to(126, 384);
     std::this_thread::sleep_for(150ms);

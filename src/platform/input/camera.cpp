@@ -37,14 +37,16 @@ Vec3 Camera::screenToWorld(Vec3 screen) const {
     const Vec2 size = screenSize();
     const float ppu = pixelsPerUnit();
     const Vec3 eye = gameObject().position();
-    return {eye.x + (screen.x - size.x * 0.5f) / ppu, eye.y + (size.y * 0.5f - screen.y) / ppu, eye.z + screen.z};
+    return {eye.x + (screen.x - size.x * 0.5f) / ppu, eye.y + (size.y * 0.5f - screen.y) / ppu,
+            eye.z + screen.z};
 }
 
 Vec3 Camera::worldToScreen(Vec3 world) const {
     const Vec2 size = screenSize();
     const float ppu = pixelsPerUnit();
     const Vec3 eye = gameObject().position();
-    return {size.x * 0.5f + (world.x - eye.x) * ppu, size.y * 0.5f - (world.y - eye.y) * ppu, world.z - eye.z};
+    return {size.x * 0.5f + (world.x - eye.x) * ppu, size.y * 0.5f - (world.y - eye.y) * ppu,
+            world.z - eye.z};
 }
 
 Camera* Camera::main(const World& world) {

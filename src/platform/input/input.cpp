@@ -50,7 +50,8 @@ void Input::detectTap(World& world, const PointerEvent& event) {
         return;
     }
     auto pressedObject = tapObject_.lock();
-    const bool same = pressedObject && hit.collider && hit.collider == tapCollider_ && hit.object == pressedObject.get();
+    const bool same =
+        pressedObject && hit.collider && hit.collider == tapCollider_ && hit.object == pressedObject.get();
     tapCollider_ = nullptr;
     tapObject_.reset();
     if (!same || pressedObject->destroyed() || !pressedObject->activeInHierarchy()) return;
@@ -61,6 +62,8 @@ void Input::detectTap(World& world, const PointerEvent& event) {
     }
 }
 
-Input* inputOf(const World& world) { return world.system<Input>(); }
+Input* inputOf(const World& world) {
+    return world.system<Input>();
+}
 
 }  // namespace pawline

@@ -22,7 +22,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     /// Width over height.
-    float aspect() const { return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f; }
+    float aspect() const {
+        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+    }
     void setSize(int width, int height);
 
     /// The part of the screen not covered by notches or rounded corners, in pixels measured from the

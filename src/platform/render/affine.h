@@ -18,8 +18,8 @@ struct Affine {
     constexpr Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     constexpr Affine operator*(const Affine& r) const {
-        return {a * r.a + c * r.b,         b * r.a + d * r.b,         a * r.c + c * r.d,
-                b * r.c + d * r.d,         a * r.tx + c * r.ty + tx,  b * r.tx + d * r.ty + ty};
+        return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+                b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
     }
 
     constexpr float determinant() const { return a * d - b * c; }
@@ -41,7 +41,9 @@ struct Affine {
         return {cs, sn, -sn, cs, 0.0f, 0.0f};
     }
     /// Translation, then rotation, then scale, as an object's local transform applies them.
-    static Affine trs(Vec2 t, float radians, Vec2 s) { return translation(t) * rotation(radians) * scaling(s); }
+    static Affine trs(Vec2 t, float radians, Vec2 s) {
+        return translation(t) * rotation(radians) * scaling(s);
+    }
 };
 
 /// The local-to-world transform of an object in 2D, exact through the whole hierarchy.

@@ -39,7 +39,8 @@ void Animator::fields(FieldVisitor& v) {
     v("startTrigger", startTrigger);
     v.readOnly("state", state_);
     std::string params;
-    for (auto& [name, value] : bools_) params += (params.empty() ? "" : " ") + name + "=" + (value ? "true" : "false");
+    for (auto& [name, value] : bools_)
+        params += (params.empty() ? "" : " ") + name + "=" + (value ? "true" : "false");
     v.readOnly("parameters", params);
 }
 
@@ -48,16 +49,22 @@ void Animator::start() {
     if (!startTrigger.empty()) setTrigger(startTrigger);
 }
 
-void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::setBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
 }
 
-void Animator::setTrigger(const std::string& name) { pendingTriggers_.insert(name); }
+void Animator::setTrigger(const std::string& name) {
+    pendingTriggers_.insert(name);
+}
 
-void Animator::resetTrigger(const std::string& name) { pendingTriggers_.erase(name); }
+void Animator::resetTrigger(const std::string& name) {
+    pendingTriggers_.erase(name);
+}
 
 void Animator::enter(const std::string& state) {
     if (state == state_ && !isTriggerState(state)) return;
@@ -149,7 +156,8 @@ void Animator::update() {
 }
 
 void Animator::onDisable() {
-    for (SpriteRenderer* sprite : gameObject().getComponentsInChildren<SpriteRenderer>(true)) sprite->pose = {};
+    for (SpriteRenderer* sprite : gameObject().getComponentsInChildren<SpriteRenderer>(true))
+        sprite->pose = {};
 }
 
 }  // namespace pawline

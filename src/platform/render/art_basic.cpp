@@ -9,8 +9,10 @@ using namespace art;
 
 void addBasicSprites(SpriteLibrary& library) {
     // Plain shapes, white so that the renderer's colour gives them their colour.
-    library.add({"circle", false, 1.0f, [](Painter& p, const SpriteArgs&) { p.fillCircle({}, 0.5f, Color{}); }});
-    library.add({"square", true, 1.0f, [](Painter& p, const SpriteArgs& a) { p.fillRect({}, a.size * 0.5f, Color{}); }});
+    library.add(
+        {"circle", false, 1.0f, [](Painter& p, const SpriteArgs&) { p.fillCircle({}, 0.5f, Color{}); }});
+    library.add({"square", true, 1.0f,
+                 [](Painter& p, const SpriteArgs& a) { p.fillRect({}, a.size * 0.5f, Color{}); }});
     library.add({"rounded", true, 1.0f, [](Painter& p, const SpriteArgs& a) {
                      const Vec2 h = a.size * 0.5f;
                      p.fillRoundedRect({}, h, std::min(h.x, h.y) * 0.35f, Color{});
@@ -21,8 +23,9 @@ void addBasicSprites(SpriteLibrary& library) {
     // The drawing's dot and the pointer: a soft ball with a rim.
     library.add({"dot", false, 1.0f, [](Painter& p, const SpriteArgs&) {
                      p.fillCircle({}, 0.5f, Color{0.1f, 0.1f, 0.12f, 1});
-                     p.fillCircle({0.0f, 0.0f}, 0.4f, Paint::radial({-0.12f, 0.14f}, 0.5f, Color{0.35f, 0.35f, 0.4f, 1},
-                                                                Color{0.1f, 0.1f, 0.12f, 1}));
+                     p.fillCircle({0.0f, 0.0f}, 0.4f,
+                                  Paint::radial({-0.12f, 0.14f}, 0.5f, Color{0.35f, 0.35f, 0.4f, 1},
+                                                Color{0.1f, 0.1f, 0.12f, 1}));
                  }});
     library.add({"pointer", false, 1.0f, [](Painter& p, const SpriteArgs& a) {
                      const float pulse = 0.5f + 0.5f * std::sin(a.time * 6.0f);
@@ -32,13 +35,16 @@ void addBasicSprites(SpriteLibrary& library) {
                  }});
 
     // Particles: small, white or self-coloured, drawn in a unit box.
-    library.add({"particle/dot", false, 1.0f, [](Painter& p, const SpriteArgs&) { p.fillCircle({}, 0.5f, Color{}); }});
+    library.add({"particle/dot", false, 1.0f,
+                 [](Painter& p, const SpriteArgs&) { p.fillCircle({}, 0.5f, Color{}); }});
     library.add({"particle/soft", false, 1.0f, [](Painter& p, const SpriteArgs&) {
                      p.fillCircle({}, 0.5f, Paint::radial({}, 0.5f, Color{1, 1, 1, 1}, Color{1, 1, 1, 0}));
                  }});
     library.add({"particle/smoke", false, 1.0f, [](Painter& p, const SpriteArgs&) {
                      p.fillCircle({}, 0.5f, Paint::radial({}, 0.5f, Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0}));
-                     p.fillCircle({0.12f, 0.1f}, 0.3f, Paint::radial({0.12f, 0.1f}, 0.3f, Color{1, 1, 1, 0.5f}, Color{1, 1, 1, 0}));
+                     p.fillCircle(
+                         {0.12f, 0.1f}, 0.3f,
+                         Paint::radial({0.12f, 0.1f}, 0.3f, Color{1, 1, 1, 0.5f}, Color{1, 1, 1, 0}));
                  }});
     library.add({"particle/star", false, 1.0f, [](Painter& p, const SpriteArgs&) {
                      const auto pts = starPoints({}, 0.5f, 0.22f, 5);
@@ -48,9 +54,8 @@ void addBasicSprites(SpriteLibrary& library) {
                      const auto pts = starPoints({}, 0.5f, 0.1f, 4);
                      p.fillStarShaped({}, pts, Color{});
                  }});
-    library.add({"particle/heart", false, 1.0f, [](Painter& p, const SpriteArgs&) {
-                     p.fillPolygon(heartPoints({}, 0.5f), Color{});
-                 }});
+    library.add({"particle/heart", false, 1.0f,
+                 [](Painter& p, const SpriteArgs&) { p.fillPolygon(heartPoints({}, 0.5f), Color{}); }});
     library.add({"particle/confetti", false, 1.0f, [](Painter& p, const SpriteArgs& a) {
                      // A paper strip turning over: its width breathes as it flips.
                      const float flip = std::fabs(std::cos(a.time * 7.0f)) * 0.8f + 0.2f;

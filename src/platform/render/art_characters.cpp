@@ -19,12 +19,12 @@ enum class Ears { floppy, pointy, small, fluffy };
 struct DogSkin {
     Color fur;
     Color ears;
-    Color light;   // muzzle, belly, paws
+    Color light;  // muzzle, belly, paws
     Color collar;
     Ears earStyle = Ears::floppy;
     Color iris{0.12f, 0.09f, 0.1f, 1};
-    bool spots = false;   // dalmatian
-    bool mask = false;    // pug's dark muzzle
+    bool spots = false;  // dalmatian
+    bool mask = false;   // pug's dark muzzle
     bool eyePatch = false;
 };
 
@@ -50,11 +50,14 @@ void drawDog(Painter& p, const SpriteArgs& a, const DogSkin& s) {
     if (s.earStyle == Ears::pointy) {
         for (float side : {-1.0f, 1.0f}) {
             const Vec2 base{side * 0.16f, 0.3f};
-            const Vec2 tri[3] = {base + Vec2{-0.1f, -0.05f}, base + Vec2{0.1f, -0.05f}, base + Vec2{side * 0.05f, 0.2f}};
-            const Vec2 rim[3] = {tri[0] + Vec2{-0.03f, -0.02f}, tri[1] + Vec2{0.03f, -0.02f}, tri[2] + Vec2{0, 0.035f}};
+            const Vec2 tri[3] = {base + Vec2{-0.1f, -0.05f}, base + Vec2{0.1f, -0.05f},
+                                 base + Vec2{side * 0.05f, 0.2f}};
+            const Vec2 rim[3] = {tri[0] + Vec2{-0.03f, -0.02f}, tri[1] + Vec2{0.03f, -0.02f},
+                                 tri[2] + Vec2{0, 0.035f}};
             p.fillPolygon(rim, ink(s.ears));
             p.fillPolygon(tri, s.ears);
-            const Vec2 inner[3] = {base + Vec2{-0.05f, -0.02f}, base + Vec2{0.05f, -0.02f}, base + Vec2{side * 0.04f, 0.12f}};
+            const Vec2 inner[3] = {base + Vec2{-0.05f, -0.02f}, base + Vec2{0.05f, -0.02f},
+                                   base + Vec2{side * 0.04f, 0.12f}};
             p.fillPolygon(inner, Color{1.0f, 0.75f, 0.78f, 1});
         }
     }
@@ -149,7 +152,8 @@ void drawBee(Painter& p, const SpriteArgs& a, const BeeSkin& s) {
     for (int i = 0; i < 2; ++i) {
         const Vec2 at{i == 0 ? -0.1f : 0.08f, 0.2f + 0.08f * flap};
         const Vec2 wr{0.13f, 0.19f * flap};
-        p.fillEllipse(at, {wr.x + 0.018f, wr.y + 0.018f}, Color{0.35f, 0.45f, 0.6f, 0.8f}, i == 0 ? 0.45f : -0.25f);
+        p.fillEllipse(at, {wr.x + 0.018f, wr.y + 0.018f}, Color{0.35f, 0.45f, 0.6f, 0.8f},
+                      i == 0 ? 0.45f : -0.25f);
         p.fillEllipse(at, wr, s.wing, i == 0 ? 0.45f : -0.25f);
         p.fillEllipse(at + Vec2{-0.03f, 0.04f}, {wr.x * 0.4f, wr.y * 0.35f}, Color{1, 1, 1, 0.6f}, 0.4f);
     }
@@ -216,7 +220,8 @@ void drawMonster(Painter& p, const SpriteArgs& a, const MonsterSkin& s) {
     p.fillEllipse({0.0f, -0.17f}, {0.24f, 0.2f}, s.belly);
     gloss(p, {-0.15f, 0.18f}, {0.1f, 0.05f}, 0.4f, 0.6f);
     // Feet.
-    for (float side : {-1.0f, 1.0f}) ellipse(p, {side * 0.17f, -0.42f}, {0.1f, 0.055f}, shade(s.body, 0.85f), line);
+    for (float side : {-1.0f, 1.0f})
+        ellipse(p, {side * 0.17f, -0.42f}, {0.1f, 0.055f}, shade(s.body, 0.85f), line);
     if (s.oneEye && (a.face == Face::normal || a.face == Face::surprised)) {
         const bool blink = std::fmod(a.time + a.phase, 3.1f) > 2.95f;
         if (blink) {
@@ -257,7 +262,8 @@ void drawHero(Painter& p, const SpriteArgs& a) {
     p.fillEllipse({0.0f, -0.2f}, {0.22f, 0.18f}, Color{1.0f, 0.95f, 0.7f, 1});
     // Hair tuft.
     for (int i = -1; i <= 1; ++i) {
-        p.fillEllipse({static_cast<float>(i) * 0.05f, 0.37f}, {0.03f, 0.08f}, body, static_cast<float>(i) * 0.5f);
+        p.fillEllipse({static_cast<float>(i) * 0.05f, 0.37f}, {0.03f, 0.08f}, body,
+                      static_cast<float>(i) * 0.5f);
     }
     gloss(p, {-0.13f, 0.2f}, {0.1f, 0.05f}, 0.4f, 0.6f);
     FaceStyle fs;
@@ -285,30 +291,36 @@ void drawBubble(Painter& p, Color base) {
 void addCharacterSprites(SpriteLibrary& library) {
     const DogSkin dogs[] = {
         {rgb(242, 184, 99), rgb(196, 124, 58), rgb(255, 241, 220), rgb(232, 65, 79), Ears::floppy},
-        {rgb(250, 250, 250), rgb(50, 50, 56), rgb(255, 255, 255), rgb(58, 123, 234), Ears::floppy, rgb(30, 24, 26), true},
-        {rgb(140, 155, 176), rgb(110, 122, 140), rgb(250, 252, 255), rgb(255, 140, 40), Ears::pointy, rgb(40, 120, 220)},
-        {rgb(224, 185, 138), rgb(92, 64, 48), rgb(255, 236, 210), rgb(60, 180, 90), Ears::small, rgb(30, 20, 18), false, true},
+        {rgb(250, 250, 250), rgb(50, 50, 56), rgb(255, 255, 255), rgb(58, 123, 234), Ears::floppy,
+         rgb(30, 24, 26), true},
+        {rgb(140, 155, 176), rgb(110, 122, 140), rgb(250, 252, 255), rgb(255, 140, 40), Ears::pointy,
+         rgb(40, 120, 220)},
+        {rgb(224, 185, 138), rgb(92, 64, 48), rgb(255, 236, 210), rgb(60, 180, 90), Ears::small,
+         rgb(30, 20, 18), false, true},
         {rgb(247, 168, 200), rgb(240, 150, 190), rgb(255, 225, 238), rgb(150, 90, 220), Ears::fluffy},
-        {rgb(138, 90, 60), rgb(98, 60, 40), rgb(233, 201, 168), rgb(255, 205, 40), Ears::floppy, rgb(30, 20, 18), false, false, true},
+        {rgb(138, 90, 60), rgb(98, 60, 40), rgb(233, 201, 168), rgb(255, 205, 40), Ears::floppy,
+         rgb(30, 20, 18), false, false, true},
     };
     for (size_t i = 0; i < std::size(dogs); ++i) {
         const DogSkin skin = dogs[i];
-        library.add({"dog/" + std::to_string(i), false, 1.0f, [skin](Painter& p, const SpriteArgs& a) { drawDog(p, a, skin); }});
+        library.add({"dog/" + std::to_string(i), false, 1.0f,
+                     [skin](Painter& p, const SpriteArgs& a) { drawDog(p, a, skin); }});
     }
-    library.add({"dog", false, 1.0f, [skin = dogs[0]](Painter& p, const SpriteArgs& a) { drawDog(p, a, skin); }});
+    library.add(
+        {"dog", false, 1.0f, [skin = dogs[0]](Painter& p, const SpriteArgs& a) { drawDog(p, a, skin); }});
 
     const BeeSkin bees[] = {
-        {rgb(255, 205, 40), rgb(50, 40, 40)},
-        {rgb(238, 64, 64), rgb(45, 30, 35)},
-        {rgb(170, 110, 230), rgb(60, 35, 90)},
-        {rgb(110, 200, 250), rgb(30, 60, 120)},
+        {rgb(255, 205, 40), rgb(50, 40, 40)},  {rgb(238, 64, 64), rgb(45, 30, 35)},
+        {rgb(170, 110, 230), rgb(60, 35, 90)}, {rgb(110, 200, 250), rgb(30, 60, 120)},
         {rgb(130, 220, 130), rgb(30, 90, 50)},
     };
     for (size_t i = 0; i < std::size(bees); ++i) {
         const BeeSkin skin = bees[i];
-        library.add({"bee/" + std::to_string(i), false, 1.0f, [skin](Painter& p, const SpriteArgs& a) { drawBee(p, a, skin); }});
+        library.add({"bee/" + std::to_string(i), false, 1.0f,
+                     [skin](Painter& p, const SpriteArgs& a) { drawBee(p, a, skin); }});
     }
-    library.add({"bee", false, 1.0f, [skin = bees[0]](Painter& p, const SpriteArgs& a) { drawBee(p, a, skin); }});
+    library.add(
+        {"bee", false, 1.0f, [skin = bees[0]](Painter& p, const SpriteArgs& a) { drawBee(p, a, skin); }});
 
     const MonsterSkin monsters[] = {
         {rgb(120, 210, 90), rgb(190, 240, 160)},
@@ -322,8 +334,10 @@ void addCharacterSprites(SpriteLibrary& library) {
                      [skin](Painter& p, const SpriteArgs& a) { drawMonster(p, a, skin); }});
     }
     library.add({"hero", false, 1.0f, [](Painter& p, const SpriteArgs& a) { drawHero(p, a); }});
-    library.add({"bubble", false, 1.0f, [](Painter& p, const SpriteArgs&) { drawBubble(p, rgb(90, 180, 255)); }});
-    library.add({"bubble/red", false, 1.0f, [](Painter& p, const SpriteArgs&) { drawBubble(p, rgb(240, 80, 90)); }});
+    library.add(
+        {"bubble", false, 1.0f, [](Painter& p, const SpriteArgs&) { drawBubble(p, rgb(90, 180, 255)); }});
+    library.add(
+        {"bubble/red", false, 1.0f, [](Painter& p, const SpriteArgs&) { drawBubble(p, rgb(240, 80, 90)); }});
 }
 
 }  // namespace pawline

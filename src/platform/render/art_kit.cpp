@@ -14,8 +14,10 @@ void ellipse(Painter& p, Vec2 c, Vec2 radii, Color fill, float outline, float ro
     p.fillEllipse(c, radii, fill, rotation);
 }
 
-void roundedRect(Painter& p, Vec2 c, Vec2 half, float radius, const Paint& fill, Color outlineColor, float outline) {
-    if (outline > 0.0f) p.fillRoundedRect(c, {half.x + outline, half.y + outline}, radius + outline, outlineColor);
+void roundedRect(Painter& p, Vec2 c, Vec2 half, float radius, const Paint& fill, Color outlineColor,
+                 float outline) {
+    if (outline > 0.0f)
+        p.fillRoundedRect(c, {half.x + outline, half.y + outline}, radius + outline, outlineColor);
     p.fillRoundedRect(c, half, radius, fill);
 }
 
@@ -29,7 +31,9 @@ void gloss(Painter& p, Vec2 c, Vec2 radii, float alpha, float rotation) {
 }
 
 void shadow(Painter& p, Vec2 c, Vec2 radii, float alpha) {
-    p.fillEllipse(c, radii, Paint::radial(c, std::max(radii.x, radii.y), {0.0f, 0.0f, 0.0f, alpha}, {0.0f, 0.0f, 0.0f, 0.0f}));
+    p.fillEllipse(
+        c, radii,
+        Paint::radial(c, std::max(radii.x, radii.y), {0.0f, 0.0f, 0.0f, alpha}, {0.0f, 0.0f, 0.0f, 0.0f}));
 }
 
 std::vector<Vec2> starPoints(Vec2 c, float outer, float inner, int points, float rotation) {
@@ -47,7 +51,8 @@ std::vector<Vec2> heartPoints(Vec2 c, float size) {
     for (int i = 0; i < 48; ++i) {
         const float t = static_cast<float>(i) / 48.0f * 2.0f * pi;
         const float x = 16.0f * std::pow(std::sin(t), 3.0f);
-        const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        const float y =
+            13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
         out.push_back(c + Vec2{x, y + 2.0f} * (size / 34.0f));
     }
     return out;
@@ -56,7 +61,8 @@ std::vector<Vec2> heartPoints(Vec2 c, float size) {
 void heart(Painter& p, Vec2 c, float size, Color fill, float outline) {
     if (outline > 0.0f) p.fillPolygon(heartPoints(c, size + outline * 2.2f), ink(fill));
     p.fillPolygon(heartPoints(c, size), fill);
-    p.fillEllipse(c + Vec2{-size * 0.22f, size * 0.12f}, {size * 0.1f, size * 0.07f}, Color{1, 1, 1, 0.5f}, 0.6f);
+    p.fillEllipse(c + Vec2{-size * 0.22f, size * 0.12f}, {size * 0.1f, size * 0.07f}, Color{1, 1, 1, 0.5f},
+                  0.6f);
 }
 
 void star(Painter& p, Vec2 c, float outer, Color fill, float outline) {
@@ -65,7 +71,8 @@ void star(Painter& p, Vec2 c, float outer, Color fill, float outline) {
         p.fillStarShaped(c, rim, ink(fill));
     }
     const auto pts = starPoints(c, outer, outer * 0.5f, 5);
-    p.fillStarShaped(c, pts, Paint::linear(c + Vec2{0, outer}, lighten(fill, 0.35f), c - Vec2{0, outer}, fill));
+    p.fillStarShaped(c, pts,
+                     Paint::linear(c + Vec2{0, outer}, lighten(fill, 0.35f), c - Vec2{0, outer}, fill));
 }
 
 namespace {
@@ -87,7 +94,8 @@ void arcEye(Painter& p, Vec2 at, float r, bool up, Color c) {
 
 void face(Painter& p, const FaceStyle& s, Face expression, float time, float phase) {
     const Color dark{0.16f, 0.09f, 0.09f, 1};
-    const Vec2 left = s.centre + Vec2{-s.eyeSpacing * 0.5f, 0}, right = s.centre + Vec2{s.eyeSpacing * 0.5f, 0};
+    const Vec2 left = s.centre + Vec2{-s.eyeSpacing * 0.5f, 0},
+               right = s.centre + Vec2{s.eyeSpacing * 0.5f, 0};
     const float r = s.eyeSize;
     const Vec2 mouth = s.centre + s.mouth;
     const float mw = s.mouthWidth;
@@ -132,7 +140,8 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             // Little hearts rising over the head.
             for (int i = 0; i < 3; ++i) {
                 const float t = std::fmod(time * 0.8f + static_cast<float>(i) * 0.33f, 1.0f);
-                const Vec2 at = s.centre + Vec2{(static_cast<float>(i) - 1.0f) * s.eyeSpacing * 0.8f + std::sin(t * 6.0f) * r,
+                const Vec2 at = s.centre + Vec2{(static_cast<float>(i) - 1.0f) * s.eyeSpacing * 0.8f +
+                                                    std::sin(t * 6.0f) * r,
                                                 s.eyeSpacing * 0.9f + t * s.eyeSpacing * 1.6f};
                 heart(p, at, r * (1.2f - t * 0.5f), Color{1.0f, 0.3f, 0.45f, 1.0f - t}, 0.0f);
             }
@@ -155,7 +164,8 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             // Stars circling the head.
             for (int i = 0; i < 3; ++i) {
                 const float a = time * 3.0f + static_cast<float>(i) * 2.0f * pi / 3.0f;
-                const Vec2 at = s.centre + Vec2{std::cos(a) * s.eyeSpacing * 1.1f, s.eyeSpacing * 1.1f + std::sin(a) * r * 1.2f};
+                const Vec2 at = s.centre + Vec2{std::cos(a) * s.eyeSpacing * 1.1f,
+                                                s.eyeSpacing * 1.1f + std::sin(a) * r * 1.2f};
                 star(p, at, r * 0.9f, Color{1.0f, 0.85f, 0.2f, 1}, 0.0f);
             }
             break;
@@ -169,8 +179,8 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             // A drop of sweat.
             const Vec2 drop = right + Vec2{r * 2.4f, r * 0.6f - std::fmod(time, 1.2f) * r};
             p.fillCircle(drop, r * 0.45f, Color{0.55f, 0.8f, 1.0f, 0.9f});
-            p.fillTriangle(drop + Vec2{-r * 0.4f, r * 0.15f}, drop + Vec2{r * 0.4f, r * 0.15f}, drop + Vec2{0, r * 0.9f},
-                           Color{0.55f, 0.8f, 1.0f, 0.9f});
+            p.fillTriangle(drop + Vec2{-r * 0.4f, r * 0.15f}, drop + Vec2{r * 0.4f, r * 0.15f},
+                           drop + Vec2{0, r * 0.9f}, Color{0.55f, 0.8f, 1.0f, 0.9f});
             break;
         }
         case Face::weeping: {

@@ -13,11 +13,14 @@ namespace pawline::art {
 // Every recipe draws in its box with y up, centred on the origin.
 
 /// The ink colour of outlines: a deep, warm shade of the fill, so outlines read as part of the figure.
-inline Color ink(Color fill) { return {fill.r * 0.35f + 0.05f, fill.g * 0.28f + 0.04f, fill.b * 0.3f + 0.06f, fill.a}; }
+inline Color ink(Color fill) {
+    return {fill.r * 0.35f + 0.05f, fill.g * 0.28f + 0.04f, fill.b * 0.3f + 0.06f, fill.a};
+}
 
 void circle(Painter& p, Vec2 c, float r, Color fill, float outline);
 void ellipse(Painter& p, Vec2 c, Vec2 radii, Color fill, float outline, float rotation = 0.0f);
-void roundedRect(Painter& p, Vec2 c, Vec2 half, float radius, const Paint& fill, Color outlineColor, float outline);
+void roundedRect(Painter& p, Vec2 c, Vec2 half, float radius, const Paint& fill, Color outlineColor,
+                 float outline);
 void capsule(Painter& p, Vec2 a, Vec2 b, float r, Color fill, float outline);
 /// A soft white gloss, for the top-left of round things.
 void gloss(Painter& p, Vec2 c, Vec2 radii, float alpha = 0.45f, float rotation = 0.5f);
@@ -31,7 +34,7 @@ void star(Painter& p, Vec2 c, float outer, Color fill, float outline);
 
 /// Two eyes and a mouth for an expression; `scale` is the face's width.
 struct FaceStyle {
-    Vec2 centre;        ///< between the eyes
+    Vec2 centre;  ///< between the eyes
     float eyeSpacing = 0.2f;
     float eyeSize = 0.07f;
     Vec2 mouth{0.0f, -0.1f};  ///< relative to centre

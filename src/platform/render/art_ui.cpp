@@ -26,7 +26,10 @@ void drawCoin(Painter& p, const SpriteArgs& a) {
     if (sweep < 1.0f) {
         const std::vector<Vec2> clip = [] {
             std::vector<Vec2> c;
-            for (int i = 0; i < 32; ++i) c.push_back(Vec2{std::cos(static_cast<float>(i) * pi / 16.0f), std::sin(static_cast<float>(i) * pi / 16.0f)} * 0.45f);
+            for (int i = 0; i < 32; ++i)
+                c.push_back(Vec2{std::cos(static_cast<float>(i) * pi / 16.0f),
+                                 std::sin(static_cast<float>(i) * pi / 16.0f)} *
+                            0.45f);
             return c;
         }();
         p.pushClip(clip);
@@ -64,7 +67,8 @@ void drawButton(Painter& p, const SpriteArgs& a, Color base) {
     p.fillRoundedRect({}, h, r, ink(base));
     p.fillRoundedRect({0.0f, -rim * 0.5f}, h - Vec2{rim, rim * 1.5f}, r - rim, shade(base, 0.72f));
     const Vec2 faceHalf{h.x - rim, h.y - rim - lip * 0.5f};
-    p.fillRoundedRect({0.0f, lip * 0.5f}, faceHalf, r - rim, Paint::linear({0, h.y}, lighten(base, 0.28f), {0, -h.y}, base));
+    p.fillRoundedRect({0.0f, lip * 0.5f}, faceHalf, r - rim,
+                      Paint::linear({0, h.y}, lighten(base, 0.28f), {0, -h.y}, base));
     p.fillRoundedRect({0.0f, lip * 0.5f + faceHalf.y * 0.45f}, {faceHalf.x - m * 0.18f, faceHalf.y * 0.32f},
                       std::min(r - rim, faceHalf.y * 0.32f), Color{1, 1, 1, 0.28f});
 }
@@ -76,8 +80,10 @@ void drawPanel(Painter& p, const SpriteArgs& a, Color base, Color border) {
     const float rim = std::min(m * 0.05f, 0.03f * std::max(h.x, h.y));
     p.fillRoundedRect({0.0f, -rim * 1.5f}, h, r, Color{0, 0, 0, 0.2f});
     p.fillRoundedRect({}, h, r, border);
-    p.fillRoundedRect({}, h - Vec2{rim, rim}, r - rim, Paint::linear({0, h.y}, lighten(base, 0.12f), {0, -h.y}, base));
-    p.strokeRoundedRect({}, h - Vec2{rim * 2.2f, rim * 2.2f}, std::max(r - rim * 2.2f, 0.0f), rim * 0.4f, Color{1, 1, 1, 0.35f});
+    p.fillRoundedRect({}, h - Vec2{rim, rim}, r - rim,
+                      Paint::linear({0, h.y}, lighten(base, 0.12f), {0, -h.y}, base));
+    p.strokeRoundedRect({}, h - Vec2{rim * 2.2f, rim * 2.2f}, std::max(r - rim * 2.2f, 0.0f), rim * 0.4f,
+                        Color{1, 1, 1, 0.35f});
 }
 
 void drawBarBack(Painter& p, const SpriteArgs& a) {
@@ -91,7 +97,8 @@ void drawBarFill(Painter& p, const SpriteArgs& a, Color base) {
     const Vec2 h = a.size * 0.5f;
     const float r = std::min(h.x, h.y);
     p.fillRoundedRect({}, h, r, Paint::linear({0, h.y}, lighten(base, 0.35f), {0, -h.y}, shade(base, 0.85f)));
-    p.fillRoundedRect({0.0f, h.y * 0.35f}, {std::max(h.x - r * 0.6f, 0.0f), h.y * 0.22f}, h.y * 0.2f, Color{1, 1, 1, 0.4f});
+    p.fillRoundedRect({0.0f, h.y * 0.35f}, {std::max(h.x - r * 0.6f, 0.0f), h.y * 0.22f}, h.y * 0.2f,
+                      Color{1, 1, 1, 0.4f});
 }
 
 // ---- icons, white, drawn in a unit box ----
@@ -108,7 +115,9 @@ void iconReplay(Painter& p) {
     p.fillTriangle({0.08f, 0.2f}, {0.12f, 0.48f}, {0.34f, 0.28f}, Color{1, 1, 1, 1});
 }
 
-void iconPlay(Painter& p) { p.fillTriangle({-0.22f, -0.32f}, {-0.22f, 0.32f}, {0.32f, 0.0f}, Color{1, 1, 1, 1}); }
+void iconPlay(Painter& p) {
+    p.fillTriangle({-0.22f, -0.32f}, {-0.22f, 0.32f}, {0.32f, 0.0f}, Color{1, 1, 1, 1});
+}
 
 void iconNext(Painter& p) {
     p.fillTriangle({-0.34f, -0.28f}, {-0.34f, 0.28f}, {0.05f, 0.0f}, Color{1, 1, 1, 1});
@@ -199,7 +208,7 @@ void iconClock(Painter& p) {
 }
 
 void drawSpinWheel(Painter& p, const SpriteArgs&) {
-    const Color slices[] = {rgb(255, 90, 95), rgb(255, 190, 50), rgb(90, 200, 120), rgb(80, 170, 255),
+    const Color slices[] = {rgb(255, 90, 95),   rgb(255, 190, 50), rgb(90, 200, 120), rgb(80, 170, 255),
                             rgb(180, 110, 240), rgb(255, 140, 60), rgb(60, 210, 200), rgb(250, 110, 180)};
     p.fillCircle({}, 0.5f, rgb(90, 50, 30));
     p.fillCircle({}, 0.47f, rgb(255, 210, 90));
@@ -240,26 +249,36 @@ void addUiSprites(SpriteLibrary& library) {
                      heart(p, {0.0f, 0.0f}, 0.42f, rgb(245, 70, 100), 0.03f);
                  }});
     const std::pair<const char*, Color> buttons[] = {
-        {"button/green", rgb(95, 205, 90)},  {"button/blue", rgb(70, 160, 250)}, {"button/orange", rgb(255, 160, 40)},
-        {"button/red", rgb(245, 85, 85)},    {"button/purple", rgb(165, 110, 235)}, {"button/yellow", rgb(255, 205, 50)},
+        {"button/green", rgb(95, 205, 90)},    {"button/blue", rgb(70, 160, 250)},
+        {"button/orange", rgb(255, 160, 40)},  {"button/red", rgb(245, 85, 85)},
+        {"button/purple", rgb(165, 110, 235)}, {"button/yellow", rgb(255, 205, 50)},
         {"button/grey", rgb(160, 165, 180)},
     };
     for (auto& [name, color] : buttons) {
         const Color base = color;
         library.add({name, true, 1.0f, [base](Painter& p, const SpriteArgs& a) { drawButton(p, a, base); }});
     }
-    library.add({"button", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawButton(p, a, rgb(95, 205, 90)); }});
-    library.add({"panel", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawPanel(p, a, rgb(255, 250, 240), rgb(120, 85, 60)); }});
-    library.add({"panel/blue", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawPanel(p, a, rgb(120, 190, 255), rgb(40, 80, 150)); }});
+    library.add(
+        {"button", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawButton(p, a, rgb(95, 205, 90)); }});
+    library.add({"panel", true, 1.0f, [](Painter& p, const SpriteArgs& a) {
+                     drawPanel(p, a, rgb(255, 250, 240), rgb(120, 85, 60));
+                 }});
+    library.add({"panel/blue", true, 1.0f, [](Painter& p, const SpriteArgs& a) {
+                     drawPanel(p, a, rgb(120, 190, 255), rgb(40, 80, 150));
+                 }});
     library.add({"panel/dark", true, 1.0f, [](Painter& p, const SpriteArgs& a) {
                      const Vec2 h = a.size * 0.5f;
                      p.fillRoundedRect({}, h, std::min(h.x, h.y) * 0.25f, Color{0.1f, 0.08f, 0.18f, 0.6f});
                  }});
-    library.add({"panel/header", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawButton(p, a, rgb(255, 120, 90)); }});
+    library.add({"panel/header", true, 1.0f,
+                 [](Painter& p, const SpriteArgs& a) { drawButton(p, a, rgb(255, 120, 90)); }});
     library.add({"bar/back", true, 1.0f, drawBarBack});
-    library.add({"bar/fill", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(90, 200, 255)); }});
-    library.add({"bar/green", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(110, 215, 90)); }});
-    library.add({"bar/orange", true, 1.0f, [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(255, 170, 50)); }});
+    library.add({"bar/fill", true, 1.0f,
+                 [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(90, 200, 255)); }});
+    library.add({"bar/green", true, 1.0f,
+                 [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(110, 215, 90)); }});
+    library.add({"bar/orange", true, 1.0f,
+                 [](Painter& p, const SpriteArgs& a) { drawBarFill(p, a, rgb(255, 170, 50)); }});
     library.add({"icon/home", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconHome(p); }});
     library.add({"icon/replay", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconReplay(p); }});
     library.add({"icon/play", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconPlay(p); }});

@@ -21,7 +21,9 @@ void LineRenderer::fields(FieldVisitor& v) {
     v.readOnly("positionCount", positionCount());
 }
 
-void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count) {
+    positions.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 Vec3 LineRenderer::getPosition(int index) const {
     if (index < 0 || index >= positionCount()) return {};
@@ -36,7 +38,8 @@ void LineRenderer::setPosition(int index, Vec3 position) {
 std::vector<Vec2> LineRenderer::worldPoints() const {
     std::vector<Vec2> out;
     out.reserve(positions.size());
-    for (const Vec3& p : positions) out.push_back(useWorldSpace ? p.xy() : gameObject().transformPoint(p).xy());
+    for (const Vec3& p : positions)
+        out.push_back(useWorldSpace ? p.xy() : gameObject().transformPoint(p).xy());
     return out;
 }
 
@@ -58,7 +61,8 @@ void LineRenderer::draw(Painter& painter, const WorldView& view) {
         const float extra = glow ? 2.2f : 1.0f;
         rim.startWidth = startWidth * (glow ? 2.6f : 1.0f) + 0.06f * extra;
         rim.endWidth = endWidth * (glow ? 2.6f : 1.0f) + 0.06f * extra;
-        rim.startColor = glow ? withAlpha(lighten(startColor, 0.5f), startColor.a * 0.25f) : shade(startColor, 0.45f);
+        rim.startColor =
+            glow ? withAlpha(lighten(startColor, 0.5f), startColor.a * 0.25f) : shade(startColor, 0.45f);
         rim.endColor = glow ? withAlpha(lighten(endColor, 0.5f), endColor.a * 0.25f) : shade(endColor, 0.45f);
         painter.polyline(points, rim);
     } else if (material == "Dashed") {

@@ -26,7 +26,9 @@ OffscreenTarget::~OffscreenTarget() {
     SDL_FreeSurface(surface_);
 }
 
-void OffscreenTarget::beginFrame() { SDL_RenderSetViewport(renderer_, nullptr); }
+void OffscreenTarget::beginFrame() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+}
 
 SDL_Color OffscreenTarget::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};

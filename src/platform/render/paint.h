@@ -12,8 +12,8 @@ struct Paint {
     Kind kind = Kind::solid;
     Color from;
     Color to;
-    Vec2 start;       ///< linear: where `from` is; radial: the centre
-    Vec2 end;         ///< linear: where `to` is
+    Vec2 start;           ///< linear: where `from` is; radial: the centre
+    Vec2 end;             ///< linear: where `to` is
     float radius = 1.0f;  ///< radial: where `to` is reached
 
     Paint() = default;
@@ -56,14 +56,21 @@ struct Paint {
 };
 
 /// Colour helpers for the art: a shade darker or lighter, and a colour from 0..255 components.
-inline Color shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+inline Color shade(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
 inline Color lighten(Color c, float amount) {
     return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
 }
-inline Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+inline Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
 }
-inline Color multiply(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            a};
+}
+inline Color multiply(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
 
 }  // namespace pawline

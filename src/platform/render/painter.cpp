@@ -9,8 +9,8 @@ namespace pawline {
 
 namespace {
 
-constexpr float fringeWidth = 1.0f;        // pixels of the anti-aliasing fade
-constexpr float curveTolerance = 0.3f;     // pixels a chord may stray from its arc
+constexpr float fringeWidth = 1.0f;     // pixels of the anti-aliasing fade
+constexpr float curveTolerance = 0.3f;  // pixels a chord may stray from its arc
 constexpr size_t batchVertexLimit = 60000;
 
 float signedArea(std::span<const Vec2> p) {
@@ -99,7 +99,8 @@ void triangulate(std::span<const Vec2> p, std::vector<int>& out) {
         bool clipped = false;
         for (size_t i = 0; i < v.size(); ++i) {
             const int ia = v[(i + v.size() - 1) % v.size()], ib = v[i], ic = v[(i + 1) % v.size()];
-            const Vec2 a = p[static_cast<size_t>(ia)], b = p[static_cast<size_t>(ib)], c = p[static_cast<size_t>(ic)];
+            const Vec2 a = p[static_cast<size_t>(ia)], b = p[static_cast<size_t>(ib)],
+                       c = p[static_cast<size_t>(ic)];
             if (cross(b - a, c - b) * orient <= 0.0f) continue;
             bool ear = true;
             for (int j : v) {
@@ -166,9 +167,13 @@ void Painter::restore() {
     clips_.resize(std::min(clips_.size(), state_.clipDepth));
 }
 
-void Painter::multiplyTint(Color tint) { state_.tint = multiply(state_.tint, tint); }
+void Painter::multiplyTint(Color tint) {
+    state_.tint = multiply(state_.tint, tint);
+}
 
-Color Painter::tinted(Color c) const { return multiply(c, state_.tint); }
+Color Painter::tinted(Color c) const {
+    return multiply(c, state_.tint);
+}
 
 void Painter::pushClip(std::span<const Vec2> convexPolygon) {
     std::vector<Vec2> px;
@@ -176,8 +181,9 @@ void Painter::pushClip(std::span<const Vec2> convexPolygon) {
     for (Vec2 p : convexPolygon) px.push_back(state_.transform.apply(p));
     if (signedArea(px) < 0.0f) std::reverse(px.begin(), px.end());
     if (!clips_.empty()) {
-        px = clipConvex(std::move(px), clips_.back(), [](Vec2 p) { return p; },
-                        [](Vec2 a, Vec2 b, float t) { return lerp(a, b, t); });
+        px = clipConvex(
+            std::move(px), clips_.back(), [](Vec2 p) { return p; },
+            [](Vec2 a, Vec2 b, float t) { return lerp(a, b, t); });
     }
     clips_.push_back(std::move(px));
 }
@@ -245,11 +251,12 @@ void Painter::emitClipped(const Vertex& a, const Vertex& b, const Vertex& c) {
     if (vertices_.size() > batchVertexLimit) flush();
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex& v : poly) pushVertex(v);
-    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+        indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
-void Painter::emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer, std::span<const Color> colors,
-                            bool closed) {
+void Painter::emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer,
+                            std::span<const Color> colors, bool closed) {
     // inner carries the colours, outer fades to transparent.
     const size_t n = inner.size();
     const size_t quads = closed ? n : n - 1;
@@ -381,7 +388,8 @@ void Painter::fillEllipse(Vec2 centre, Vec2 radii, const Paint& paint, float rot
     if (radii.x <= 0.0f || radii.y <= 0.0f) return;
     const int n = segmentsFor(std::max(radii.x, radii.y) * pixelScale(), 2.0f * pi);
     scratch_.clear();
-    arcPoints(scratch_, centre, radii, 0.0f, 2.0f * pi * (1.0f - 1.0f / static_cast<float>(n)), n - 1, rotation);
+    arcPoints(scratch_, centre, radii, 0.0f, 2.0f * pi * (1.0f - 1.0f / static_cast<float>(n)), n - 1,
+              rotation);
     fillLocalConvex(scratch_, paint);
 }
 
@@ -639,7 +647,8 @@ void Painter::polyline(std::span<const Vec2> points, const LineStyle& style) {
             const bool on = phase < dash;
             const float next = std::min(l1, l + (on ? dash - phase : 2.0f * dash - phase));
             if (on) {
-                const float ta = (l - l0) / std::max(l1 - l0, 1e-6f), tb = (next - l0) / std::max(l1 - l0, 1e-6f);
+                const float ta = (l - l0) / std::max(l1 - l0, 1e-6f),
+                            tb = (next - l0) / std::max(l1 - l0, 1e-6f);
                 if (piece.empty()) {
                     piece.push_back(lerp(px[i], px[i + 1], ta));
                     pieceHalf.push_back(lerp(half[i], half[i + 1], ta));
@@ -682,7 +691,8 @@ void Painter::polylineSolid(std::span<const Vec2> px, std::span<const float> hal
         const float h = std::max(halfWidths[i], 0.5f);
         const Vec2 off = normal * (h * miter);
         const Vec2 fringe = normal * (fringeWidth * miter);
-        return Edge{px[i] + off, px[i] - off, px[i] + off + fringe, px[i] - off - fringe, visible(colors[i], halfWidths[i])};
+        return Edge{px[i] + off, px[i] - off, px[i] + off + fringe, px[i] - off - fringe,
+                    visible(colors[i], halfWidths[i])};
     };
     auto flushStrip = [&] {
         for (size_t k = 0; k + 1 < strip.size(); ++k) {
@@ -748,11 +758,12 @@ Vec2 Painter::drawText(const std::string& text, const TextStyle& style, Vec2 top
                        Color color, Color outlineColor) {
     const TextImage* image = text_->image(text, style);
     if (!image) return {};
-    const Vec2 size{static_cast<float>(image->width) * localPerPixel, static_cast<float>(image->height) * localPerPixel};
+    const Vec2 size{static_cast<float>(image->width) * localPerPixel,
+                    static_cast<float>(image->height) * localPerPixel};
     if (image->outline && outlineColor.a > 0.0f) {
         const float o = static_cast<float>(image->outlinePixels) * localPerPixel;
-        drawTexture(image->outline, {topLeft.x - o, topLeft.y - size.y - o}, {topLeft.x + size.x + o, topLeft.y + o},
-                    outlineColor);
+        drawTexture(image->outline, {topLeft.x - o, topLeft.y - size.y - o},
+                    {topLeft.x + size.x + o, topLeft.y + o}, outlineColor);
     }
     drawTexture(image->fill, {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, color);
     return size;

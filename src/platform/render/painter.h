@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL.h>
 
 #include "platform/core/math.h"
 #include "platform/render/affine.h"
@@ -23,7 +23,7 @@ struct LineStyle {
     float endWidth = 1.0f;
     Color startColor;
     Color endColor;
-    bool closed = false;      ///< joins the last point back to the first
+    bool closed = false;  ///< joins the last point back to the first
     bool roundCaps = true;
     float dashLength = 0.0f;  ///< above zero: dashes of this length, separated by gaps as long
 };
@@ -102,8 +102,8 @@ public:
     /// texture's top-left corner lands at (min.x, max.y). The colour multiplies the texture.
     void drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color);
 
-    /// Text with the top-left corner of its fill at topLeft (local coordinates, y up). The style's sizes are in
-    /// target pixels; localPerPixel converts them to local units (the inverse of the UI's scale factor).
+    /// Text with the top-left corner of its fill at topLeft (local coordinates, y up). The style's sizes are
+    /// in target pixels; localPerPixel converts them to local units (the inverse of the UI's scale factor).
     /// Returns the size of the fill in local units, or zero when nothing could be drawn.
     Vec2 drawText(const std::string& text, const TextStyle& style, Vec2 topLeft, float localPerPixel,
                   Color color, Color outlineColor);
@@ -140,8 +140,8 @@ private:
     void fillRadial(std::span<const Vec2> points, const Paint& paint);
     void fillFan(Vec2 centre, std::span<const Vec2> rim, const Paint& paint, bool wrap);
     void emitFringe(std::span<const Vec2> px, std::span<const Color> colors, bool closed);
-    void emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer, std::span<const Color> colors,
-                       bool closed);
+    void emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer,
+                       std::span<const Color> colors, bool closed);
     void emitTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     void emitClipped(const Vertex& a, const Vertex& b, const Vertex& c);
     void pushVertex(const Vertex& v);

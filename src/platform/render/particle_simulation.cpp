@@ -12,7 +12,8 @@ namespace {
 constexpr float degrees = pi / 180.0f;
 }
 
-void ParticleSimulation::emit(int count, Vec2 origin, const ParticleSettings& s, Random& random, int maxParticles) {
+void ParticleSimulation::emit(int count, Vec2 origin, const ParticleSettings& s, Random& random,
+                              int maxParticles) {
     const float baseAngle = std::atan2(s.direction.y, s.direction.x);
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(particles_.size()) >= maxParticles) break;
@@ -25,7 +26,9 @@ void ParticleSimulation::emit(int count, Vec2 origin, const ParticleSettings& s,
         p.rotation = random.range(0.0f, 2.0f * pi);
         p.spin = random.range(s.spin.x, s.spin.y) * degrees;
         p.swayPhase = random.range(0.0f, 2.0f * pi);
-        p.color = s.palette.empty() ? s.startColor : s.palette[static_cast<size_t>(random.range(0, static_cast<int>(s.palette.size())))];
+        p.color = s.palette.empty()
+                      ? s.startColor
+                      : s.palette[static_cast<size_t>(random.range(0, static_cast<int>(s.palette.size())))];
         particles_.push_back(p);
     }
 }

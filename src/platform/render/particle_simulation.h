@@ -29,7 +29,7 @@ struct ParticleSettings {
     /// When not empty, each particle takes one of these at random instead of startColor (its alpha
     /// still fades towards endColor's).
     std::vector<Color> palette;
-    float sway = 0.0f;           ///< side-to-side drift of falling leaves and confetti, units per second
+    float sway = 0.0f;  ///< side-to-side drift of falling leaves and confetti, units per second
 };
 
 /// Particles in flight: emission, motion, ageing and drawing, shared by world particle systems and UI

@@ -56,7 +56,9 @@ void ParticleSystem::startCycle() {
     emit(burstCount);
 }
 
-void ParticleSystem::stop() { emitting_ = false; }
+void ParticleSystem::stop() {
+    emitting_ = false;
+}
 
 void ParticleSystem::clear() {
     emitting_ = false;

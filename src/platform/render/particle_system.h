@@ -10,8 +10,9 @@
 namespace pawline {
 
 /// A world particle effect: a burst when it starts and, optionally, a steady stream while it plays.
-/// With playOnAwake it starts at its first update after being enabled. It plays for `duration` seconds (again and again when looping) and stops being "playing" once the last
-/// particle has died. Particles fly in world space from the object's position.
+/// With playOnAwake it starts at its first update after being enabled. It plays for `duration` seconds (again
+/// and again when looping) and stops being "playing" once the last particle has died. Particles fly in world
+/// space from the object's position.
 ///
 /// Its random numbers come from its own source seeded from the object, so effects never change what the
 /// game's seeded random source hands to game code.

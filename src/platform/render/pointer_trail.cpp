@@ -20,7 +20,8 @@ void PointerTrail::update() {
     auto* line = gameObject().getComponent<LineRenderer>();
     if (!input || !camera || !line) return;
     const Vec3 at = camera->screenToWorld(Vec3(input->mousePosition(), 0.0f));
-    const Vec3 point = line->useWorldSpace ? Vec3(at.xy(), 0.0f) : gameObject().inverseTransformPoint(Vec3(at.xy(), 0.0f));
+    const Vec3 point =
+        line->useWorldSpace ? Vec3(at.xy(), 0.0f) : gameObject().inverseTransformPoint(Vec3(at.xy(), 0.0f));
     if (input->pressed()) {
         // A press on a button is not a stroke; the line so far stays.
         drawing_ = !input->isOverUi(input->mousePosition());
@@ -29,7 +30,8 @@ void PointerTrail::update() {
         line->setPositions({point});
         return;
     }
-    if (!drawing_ || !input->held() || line->positionCount() == 0 || line->positionCount() >= maxPoints) return;
+    if (!drawing_ || !input->held() || line->positionCount() == 0 || line->positionCount() >= maxPoints)
+        return;
     const Vec3 last = line->getPosition(line->positionCount() - 1);
     if (distance(last.xy(), point.xy()) <= minDistance) return;
     line->setPositionCount(line->positionCount() + 1);

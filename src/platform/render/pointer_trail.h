@@ -6,7 +6,8 @@ namespace pawline {
 
 /// Traces the pointer's drags with the LineRenderer on the same object: a press starts a new line, and
 /// while the pointer is held every point further than minDistance from the last one is added, in world
-/// units; presses on the UI are left alone. For sandboxes, the showcase and the window test; the game's drawing has its own component.
+/// units; presses on the UI are left alone. For sandboxes, the showcase and the window test; the game's
+/// drawing has its own component.
 class PointerTrail : public ComponentOf<PointerTrail> {
 public:
     const char* typeName() const override { return "PointerTrail"; }

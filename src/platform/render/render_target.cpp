@@ -12,7 +12,8 @@ bool RenderTarget::saveScreenshot(const std::string& file, std::string& error) c
         return false;
     }
     // The viewport set by beginFrame is still in force, so reading reads the game area only.
-    const bool read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+    const bool read =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
     bool ok = read;
     if (!read) {
         error = std::string("cannot read the frame: ") + SDL_GetError();

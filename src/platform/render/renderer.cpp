@@ -27,7 +27,9 @@ void Renderer::render(World& world) {
     if (autoRender_) drawFrame(world);
 }
 
-bool Renderer::pumpEvents(World& world) { return target_->pumpEvents(inputOf(world)); }
+bool Renderer::pumpEvents(World& world) {
+    return target_->pumpEvents(inputOf(world));
+}
 
 void Renderer::drawFrame(World& world) {
     target_->beginFrame();
@@ -49,7 +51,8 @@ void Renderer::drawFrame(World& world) {
 void Renderer::drawBackground(World& world) {
     const Camera* camera = Camera::main(world);
     const Color top = camera ? camera->backgroundColor : Color{0.62f, 0.86f, 0.98f, 1.0f};
-    const Color bottom = camera && camera->backgroundBottomColor.a > 0.0f ? camera->backgroundBottomColor : top;
+    const Color bottom =
+        camera && camera->backgroundBottomColor.a > 0.0f ? camera->backgroundBottomColor : top;
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
     SDL_SetRenderDrawColor(target_->renderer(), 0, 0, 0, 255);
     SDL_RenderClear(target_->renderer());
@@ -104,6 +107,8 @@ bool Renderer::screenshot(World& world, const std::string& file, std::string& er
     return target_->saveScreenshot(file, error);
 }
 
-Renderer* rendererOf(const World& world) { return world.system<Renderer>(); }
+Renderer* rendererOf(const World& world) {
+    return world.system<Renderer>();
+}
 
 }  // namespace pawline

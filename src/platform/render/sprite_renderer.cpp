@@ -17,13 +17,15 @@ void SpriteRenderer::fields(FieldVisitor& v) {
 
 void SpriteRenderer::awake() {
     if (!SpriteLibrary::instance().contains(sprite)) {
-        world().log().error("SpriteRenderer on '" + gameObject().path() + "': no sprite named '" + sprite + "'");
+        world().log().error("SpriteRenderer on '" + gameObject().path() + "': no sprite named '" + sprite +
+                            "'");
     }
 }
 
 void SpriteRenderer::draw(Painter& painter, const WorldView& view) {
-    const Affine local = Affine::translation(pose.offset) * Affine::rotation(pose.rotation) *
-                         Affine::scaling({pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)});
+    const Affine local =
+        Affine::translation(pose.offset) * Affine::rotation(pose.rotation) *
+        Affine::scaling({pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)});
     painter.save();
     painter.setTransform(view.worldToPixels * objectMatrix(gameObject()) * local);
     painter.setTint(multiply(color, pose.tint));

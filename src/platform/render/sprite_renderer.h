@@ -11,10 +11,10 @@ namespace pawline {
 /// A momentary change of how a sprite is shown, written by the animation controller every frame. It never
 /// touches the object's transform, so bodies and tweens stay in charge of where the object is.
 struct SpritePose {
-    Vec2 offset;               ///< world units, in the object's own axes
-    float rotation = 0.0f;     ///< radians
+    Vec2 offset;            ///< world units, in the object's own axes
+    float rotation = 0.0f;  ///< radians
     Vec2 scale{1.0f, 1.0f};
-    Color tint;                ///< multiplies the sprite's colour
+    Color tint;  ///< multiplies the sprite's colour
     Face face = Face::normal;
 };
 

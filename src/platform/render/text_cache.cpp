@@ -122,8 +122,12 @@ bool TextCache::measure(const std::string& text, const TextStyle& style, int& wi
 
 const TextImage* TextCache::image(const std::string& text, const TextStyle& style) {
     if (text.empty()) return nullptr;
-    const ImageKey key{text,           style.family,   style.pixelSize,
-                       style.bold,     style.outlinePixels, style.wrapWidth,
+    const ImageKey key{text,
+                       style.family,
+                       style.pixelSize,
+                       style.bold,
+                       style.outlinePixels,
+                       style.wrapWidth,
                        static_cast<int>(style.align)};
     auto it = images_.find(key);
     if (it != images_.end()) {
@@ -133,13 +137,13 @@ const TextImage* TextCache::image(const std::string& text, const TextStyle& styl
     TTF_Font* fill = font(style, 0);
     if (!fill) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    const int align = style.align == TextStyle::Align::centre ? TTF_WRAPPED_ALIGN_CENTER
+    const int align = style.align == TextStyle::Align::centre  ? TTF_WRAPPED_ALIGN_CENTER
                       : style.align == TextStyle::Align::right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_LEFT;
+                                                               : TTF_WRAPPED_ALIGN_LEFT;
     auto render = [&](TTF_Font* f) {
         TTF_SetFontWrappedAlign(f, align);
         return style.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                                      static_cast<Uint32>(style.wrapWidth))
+                                                                    static_cast<Uint32>(style.wrapWidth))
                                    : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     };
     Entry entry;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
-
-#include <SDL2/SDL.h>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -29,7 +29,7 @@ struct TextStyle {
 struct TextImage {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
-    int width = 0;   ///< pixels of the fill
+    int width = 0;  ///< pixels of the fill
     int height = 0;
     int outlinePixels = 0;
 };

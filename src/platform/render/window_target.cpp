@@ -40,7 +40,8 @@ std::unique_ptr<WindowTarget> WindowTarget::create(const WindowDef& def, std::st
     return target;
 }
 
-WindowTarget::WindowTarget(const WindowDef& def, SDL_Window* window, SDL_Renderer* renderer, bool startedVideo)
+WindowTarget::WindowTarget(const WindowDef& def, SDL_Window* window, SDL_Renderer* renderer,
+                           bool startedVideo)
     : def_(def), window_(window), renderer_(renderer), startedVideo_(startedVideo) {}
 
 WindowTarget::~WindowTarget() {
@@ -73,7 +74,9 @@ void WindowTarget::beginFrame() {
     SDL_RenderSetViewport(renderer_, &viewport_);
 }
 
-void WindowTarget::present() { SDL_RenderPresent(renderer_); }
+void WindowTarget::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 Vec2 WindowTarget::toGamePixels(float windowX, float windowY) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -102,13 +105,15 @@ bool WindowTarget::pumpEvents(Input* input) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 pointerDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                if (input) input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.button.x),
-                                                                           static_cast<float>(e.button.y)));
+                if (input)
+                    input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.button.x),
+                                                                    static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (input) input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.motion.x),
-                                                                           static_cast<float>(e.motion.y)));
+                if (input)
+                    input->injectPointer(pointerDown_, toGamePixels(static_cast<float>(e.motion.x),
+                                                                    static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -123,7 +128,8 @@ bool WindowTarget::pumpEvents(Input* input) {
                 if (e.type == SDL_FINGERUP) fingerDown_ = false;
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(window_, &ww, &wh);
-                const Vec2 at = toGamePixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                const Vec2 at =
+                    toGamePixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
                 if (input) input->injectPointer(fingerDown_, at);
                 break;
             }

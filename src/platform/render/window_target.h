@@ -11,7 +11,7 @@ namespace pawline {
 /// How the game window opens.
 struct WindowDef {
     std::string title = "Pawline";
-    int width = 540;   ///< window size in screen coordinates
+    int width = 540;  ///< window size in screen coordinates
     int height = 960;
     /// Width over height of the game area; the window letterboxes around it when resized.
     float aspect = 9.0f / 16.0f;

@@ -8,7 +8,10 @@
 namespace pawline {
 
 Button::Button(const Button& other)
-    : ComponentOf<Button>(other), Selectable(other), onClickTargets(other.onClickTargets), onClickCalls(other.onClickCalls) {}
+    : ComponentOf<Button>(other),
+      Selectable(other),
+      onClickTargets(other.onClickTargets),
+      onClickCalls(other.onClickCalls) {}
 
 void Button::fields(FieldVisitor& v) {
     v("interactable", interactable);
@@ -26,7 +29,9 @@ void Button::removeListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void Button::removeAllListeners() { listeners_.clear(); }
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;

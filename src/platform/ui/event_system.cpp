@@ -11,7 +11,9 @@ void EventSystem::fields(FieldVisitor& v) {
     v.readOnly("selected", selected ? selected->path() : std::string());
 }
 
-EventSystem* EventSystem::current(const World& world) { return world.findObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::current(const World& world) {
+    return world.findObjectOfType<EventSystem>();
+}
 
 bool EventSystem::isPointerOverGameObject(int) const {
     UiSystem* ui = uiOf(world());

@@ -43,7 +43,8 @@ void RectTransform::layout(const UiRect& parent) {
     }
     const Vec2 position = reference + anchoredPosition;
     rect_ = {{-size.x * pivot.x, -size.y * pivot.y}, size};
-    if (local.x != position.x || local.y != position.y) object.setLocalPosition({position.x, position.y, local.z});
+    if (local.x != position.x || local.y != position.y)
+        object.setLocalPosition({position.x, position.y, local.z});
     writtenVersion_ = object.transformVersion();
 }
 

@@ -14,7 +14,9 @@ struct UiRect {
 
     Vec2 max() const { return min + size; }
     Vec2 centre() const { return min + size * 0.5f; }
-    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 /// The layout of a UI object inside its parent's rectangle. Anchors are fractions of the parent

@@ -44,7 +44,8 @@ void TweenPlayer::start() {
         return;
     }
     Ease curve = defaultEase;
-    if (!parseEase(ease, curve)) world().log().error("TweenPlayer on '" + o.path() + "': no ease named '" + ease + "'");
+    if (!parseEase(ease, curve))
+        world().log().error("TweenPlayer on '" + o.path() + "': no ease named '" + ease + "'");
     tween->setEase(curve).setDelay(delay).setLoops(loops, yoyo ? LoopType::yoyo : LoopType::restart);
 }
 

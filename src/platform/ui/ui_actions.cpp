@@ -7,8 +7,8 @@
 
 namespace pawline {
 
-bool UiActions::run(World& world, GameObject& target, const std::string& call, const std::string& fallbackArgument,
-                    std::string& error) const {
+bool UiActions::run(World& world, GameObject& target, const std::string& call,
+                    const std::string& fallbackArgument, std::string& error) const {
     std::string name = call;
     std::string argument = fallbackArgument;
     if (const size_t open = call.find('('); open != std::string::npos) {

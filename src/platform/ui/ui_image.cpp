@@ -53,9 +53,15 @@ void UIImage::drawUi(Painter& painter, const UiContext& context) {
         const bool fromEnd = fillOrigin == 1;
         Vec2 a = lo, b = hi;
         if (horizontal) {
-            if (fromEnd) a.x = hi.x - r.size.x * amount; else b.x = lo.x + r.size.x * amount;
+            if (fromEnd)
+                a.x = hi.x - r.size.x * amount;
+            else
+                b.x = lo.x + r.size.x * amount;
         } else {
-            if (fromEnd) a.y = hi.y - r.size.y * amount; else b.y = lo.y + r.size.y * amount;
+            if (fromEnd)
+                a.y = hi.y - r.size.y * amount;
+            else
+                b.y = lo.y + r.size.y * amount;
         }
         const Vec2 clip[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
         painter.save();
@@ -73,7 +79,8 @@ void UIImage::drawUi(Painter& painter, const UiContext& context) {
     for (int i = 0; i < pieces; ++i) {
         const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(pieces);
         const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(pieces);
-        const Vec2 wedge[3] = {c, c + Vec2{std::cos(a0), std::sin(a0)} * reach, c + Vec2{std::cos(a1), std::sin(a1)} * reach};
+        const Vec2 wedge[3] = {c, c + Vec2{std::cos(a0), std::sin(a0)} * reach,
+                               c + Vec2{std::cos(a1), std::sin(a1)} * reach};
         painter.save();
         painter.pushClip(wedge);
         drawContent(painter, r);

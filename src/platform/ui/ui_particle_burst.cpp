@@ -38,9 +38,10 @@ void UIParticleBurst::configure() {
         s.spin = {-300.0f, 300.0f};
     } else if (style == "stars" || style == "hearts" || style == "coins") {
         sprite_ = style == "stars" ? "particle/star" : style == "hearts" ? "particle/heart" : "coin";
-        s.palette = style == "stars"    ? std::vector<Color>{rgb(255, 215, 60), rgb(255, 245, 150), rgb(255, 180, 40)}
-                    : style == "hearts" ? std::vector<Color>{rgb(255, 90, 120), rgb(255, 150, 180), rgb(240, 60, 90)}
-                                        : std::vector<Color>{Color{}};
+        s.palette =
+            style == "stars"    ? std::vector<Color>{rgb(255, 215, 60), rgb(255, 245, 150), rgb(255, 180, 40)}
+            : style == "hearts" ? std::vector<Color>{rgb(255, 90, 120), rgb(255, 150, 180), rgb(240, 60, 90)}
+                                : std::vector<Color>{Color{}};
         s.speed = {400.0f, 950.0f};
         s.spread = 360.0f;
         s.gravity = 700.0f;
@@ -50,8 +51,8 @@ void UIParticleBurst::configure() {
         s.lifetime = {0.8f, 1.3f};
     } else {
         sprite_ = "particle/confetti";
-        s.palette = {rgb(255, 90, 95), rgb(255, 200, 50), rgb(90, 200, 120), rgb(80, 170, 255), rgb(180, 110, 240),
-                     rgb(255, 140, 200)};
+        s.palette = {rgb(255, 90, 95),  rgb(255, 200, 50),  rgb(90, 200, 120),
+                     rgb(80, 170, 255), rgb(180, 110, 240), rgb(255, 140, 200)};
         s.direction = {0.0f, 1.0f};
         s.speed = {700.0f, 1400.0f};
         s.spread = 110.0f;

@@ -16,7 +16,9 @@ namespace pawline {
 
 namespace {
 
-Affine canvasToScreen(float scale, float screenHeight) { return Affine{scale, 0.0f, 0.0f, -scale, 0.0f, screenHeight}; }
+Affine canvasToScreen(float scale, float screenHeight) {
+    return Affine{scale, 0.0f, 0.0f, -scale, 0.0f, screenHeight};
+}
 
 const UiRect& rectOf(const GameObject& object) {
     static const UiRect none;
@@ -38,7 +40,8 @@ std::vector<Canvas*> UiSystem::rootCanvases(World& world) const {
     std::vector<Canvas*> out;
     for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
         const GameObject* parent = canvas->gameObject().parent();
-        if (parent && parent->getComponentInParent<Canvas>()) continue;  // a nested canvas is part of its parent's tree
+        if (parent && parent->getComponentInParent<Canvas>())
+            continue;  // a nested canvas is part of its parent's tree
         if (canvas->isActiveAndEnabled()) out.push_back(canvas);
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -196,8 +199,8 @@ void UiSystem::draw(World& world, Painter& painter) {
     }
 }
 
-void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx, float scale,
-                        float dt) {
+void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx,
+                        float scale, float dt) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     painter.save();
     Affine toPixels = canvasToPx;
@@ -209,7 +212,8 @@ void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, cons
         selectable->pressLook += (target - selectable->pressLook) * (dt > 0.0f ? step : 1.0f);
         const float k = 1.0f - 0.07f * selectable->pressLook;
         const Vec2 centre = objectMatrix(object).apply(rect.centre());
-        toPixels = toPixels * Affine::translation(centre) * Affine::scaling({k, k}) * Affine::translation(-centre);
+        toPixels =
+            toPixels * Affine::translation(centre) * Affine::scaling({k, k}) * Affine::translation(-centre);
         const float shadeBy = 1.0f - 0.13f * selectable->pressLook;
         painter.multiplyTint({shadeBy, shadeBy, shadeBy, 1.0f});
         if (!selectable->interactable) painter.multiplyTint({0.7f, 0.7f, 0.75f, 0.85f});
@@ -230,6 +234,8 @@ void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, cons
     painter.restore();
 }
 
-UiSystem* uiOf(const World& world) { return world.system<UiSystem>(); }
+UiSystem* uiOf(const World& world) {
+    return world.system<UiSystem>();
+}
 
 }  // namespace pawline

@@ -58,7 +58,8 @@ private:
     void layoutTree(GameObject& object, const UiRect& parentRect);
     std::vector<Canvas*> rootCanvases(World& world) const;
     void collect(GameObject& object, std::vector<Element>& out) const;
-    void drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx, float scale, float dt);
+    void drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx, float scale,
+                  float dt);
     void handleDown(World& world, Vec2 at);
     void handleUp(World& world, Vec2 at);
 

@@ -30,7 +30,8 @@ void UIText::drawUi(Painter& painter, const UiContext& context) {
     style.family = font;
     style.bold = bold;
     style.pixelSize = std::max(4, static_cast<int>(std::lround(fontSize * scale)));
-    style.outlinePixels = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
+    style.outlinePixels =
+        outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
     const bool left = alignment.find("Left") != std::string::npos;
     const bool right = alignment.find("Right") != std::string::npos;
     const bool upper = alignment.rfind("upper", 0) == 0;
@@ -41,10 +42,12 @@ void UIText::drawUi(Painter& painter, const UiContext& context) {
     } else if (bestFit) {
         int w = 0, h = 0;
         if (painter.text().measure(text, style, w, h) && w > r.size.x * scale && w > 0) {
-            style.pixelSize = std::max(6, static_cast<int>(static_cast<float>(style.pixelSize) * r.size.x * scale / static_cast<float>(w)));
-            style.outlinePixels = style.outlinePixels > 0 ? std::max(1, style.outlinePixels * style.pixelSize /
-                                                                            std::max(1, static_cast<int>(fontSize * scale)))
-                                                          : 0;
+            style.pixelSize = std::max(6, static_cast<int>(static_cast<float>(style.pixelSize) * r.size.x *
+                                                           scale / static_cast<float>(w)));
+            style.outlinePixels = style.outlinePixels > 0
+                                      ? std::max(1, style.outlinePixels * style.pixelSize /
+                                                        std::max(1, static_cast<int>(fontSize * scale)))
+                                      : 0;
         }
     }
     const TextImage* image = painter.text().image(text, style);
@@ -59,7 +62,8 @@ void UIText::drawUi(Painter& painter, const UiContext& context) {
         const Vec2 px = m.apply(topLeft);
         topLeft = m.inverse().apply({std::round(px.x), std::round(px.y)});
     }
-    painter.drawText(text, style, topLeft, 1.0f / scale, color, style.outlinePixels > 0 ? outlineColor : Color{0, 0, 0, 0});
+    painter.drawText(text, style, topLeft, 1.0f / scale, color,
+                     style.outlinePixels > 0 ? outlineColor : Color{0, 0, 0, 0});
 }
 
 }  // namespace pawline

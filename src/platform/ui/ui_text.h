@@ -30,7 +30,7 @@ public:
     Color outlineColor{0.25f, 0.16f, 0.3f, 1.0f};
     float outlineWidth = 0.0f;  ///< canvas units; 0 for none
     bool wrap = false;
-    bool bestFit = true;        ///< shrink a line that is wider than the rectangle
+    bool bestFit = true;  ///< shrink a line that is wider than the rectangle
     bool raycastTarget = false;
 };
 
