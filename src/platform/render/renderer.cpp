@@ -32,6 +32,11 @@ bool Renderer::pumpEvents(World& world) {
 }
 
 void Renderer::drawFrame(World& world) {
+    compose(world);
+    target_->present();
+}
+
+void Renderer::compose(World& world) {
     target_->beginFrame();
     screenOf(world).setSize(target_->width(), target_->height());
     painter_->begin(target_->width(), target_->height());
@@ -43,7 +48,6 @@ void Renderer::drawFrame(World& world) {
         pass->draw(world, *painter_);
     }
     painter_->flush();
-    target_->present();
     painter_->text().endFrame();
     ++framesDrawn_;
 }
@@ -103,8 +107,11 @@ void Renderer::drawWorld(World& world) {
 }
 
 bool Renderer::screenshot(World& world, const std::string& file, std::string& error) {
-    drawFrame(world);
-    return target_->saveScreenshot(file, error);
+    // Read before presenting: a window's back buffer is undefined once shown.
+    compose(world);
+    const bool saved = target_->saveScreenshot(file, error);
+    target_->present();
+    return saved;
 }
 
 Renderer* rendererOf(const World& world) {

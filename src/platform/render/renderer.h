@@ -49,6 +49,8 @@ public:
     const WorldView& view() const { return view_; }
 
 private:
+    /// Draws the frame into the target without presenting it.
+    void compose(World& world);
     void drawBackground(World& world);
     void drawWorld(World& world);
 
