@@ -99,7 +99,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             if (!value(v)) return std::nullopt;
             const size_t eq = v.find('=');
             if (eq == std::string::npos || eq == 0) {
-                error = "--app needs KEY=VALUE (package, reachability, browser, screen, safe-area), not '" + v + "'";
+                error = "--app needs KEY=VALUE (package, reachability, browser, screen, safe-area), not '" +
+                        v + "'";
                 return std::nullopt;
             }
             o.appSettings.emplace_back(v.substr(0, eq), v.substr(eq + 1));

@@ -11,21 +11,21 @@ namespace pawline {
 struct RunOptions {
     bool headless = false;
     bool help = false;
-    std::string scene;          ///< empty: the home scene
-    int sceneIndex = -1;        ///< -1: by name
+    std::string scene;    ///< empty: the home scene
+    int sceneIndex = -1;  ///< -1: by name
     std::string scriptFile;
-    double seconds = -1.0;      ///< negative: not given
-    long frames = -1;           ///< negative: not given
+    double seconds = -1.0;  ///< negative: not given
+    long frames = -1;       ///< negative: not given
     unsigned long long seed = 1;
-    std::string dataDir;        ///< empty: $XDG_DATA_HOME/pawline
+    std::string dataDir;                               ///< empty: $XDG_DATA_HOME/pawline
     std::vector<std::pair<std::string, int>> presets;  ///< --set KEY=VALUE, in order
     std::string dumpFile;
     std::string screenshotFile;
     std::vector<std::string> assetDirs;  ///< searched before the built-in content
-    int safeAreaTop = 0;        ///< simulated notch, in window pixels
+    int safeAreaTop = 0;                 ///< simulated notch, in window pixels
     int safeAreaBottom = 0;
-    bool offline = false;       ///< simulate no internet
-    bool demo = false;          ///< the headless demo (no display was found)
+    bool offline = false;  ///< simulate no internet
+    bool demo = false;     ///< the headless demo (no display was found)
     std::vector<std::pair<std::string, std::string>> appSettings;  ///< --app KEY=VALUE, in order
 };
 

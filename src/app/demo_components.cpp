@@ -19,7 +19,9 @@ void Blinker::start() {
     });
 }
 
-void Pulser::start() { startSequence(pulse()); }
+void Pulser::start() {
+    startSequence(pulse());
+}
 
 Sequence Pulser::pulse() {
     for (int i = 0; i < pulses; ++i) {

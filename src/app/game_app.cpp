@@ -2,12 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "app/demo_components.h"
 #include "drawing/drawing_components.h"
@@ -15,6 +14,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/haptics.h"
 #include "platform/audio/install.h"
+#include "platform/content/content.h"
+#include "platform/content/state_dump.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/input/camera.h"
 #include "platform/input/input.h"
 #include "platform/input/install.h"
@@ -24,17 +27,13 @@
 #include "platform/services/app_settings.h"
 #include "platform/services/install.h"
 #include "platform/services/url_opener.h"
+#include "platform/store/int_store.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/install.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/install.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
-#include "platform/content/content.h"
-#include "platform/content/state_dump.h"
-#include "platform/core/game_object.h"
-#include "platform/core/world.h"
-#include "platform/store/int_store.h"
-#include "platform/store/prefs.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -104,9 +103,10 @@ std::string GameApp::demoSummary() const {
         if (o->name().rfind("Drawing", 0) == 0 && o->compareTag("Line")) ++strokes;
         if (o->name().rfind("Dot", 0) == 0) ++dots;
     }
-    return "demo: " + std::to_string(world_->time().frameCount) + " frames of '" + world_->sceneName() + "', " +
-           std::to_string(strokes) + " drawn bod" + (strokes == 1 ? "y" : "ies") + " and " + std::to_string(dots) +
-           " dot" + (dots == 1 ? "" : "s") + "; the last frame is in " + options_.screenshotFile;
+    return "demo: " + std::to_string(world_->time().frameCount) + " frames of '" + world_->sceneName() +
+           "', " + std::to_string(strokes) + " drawn bod" + (strokes == 1 ? "y" : "ies") + " and " +
+           std::to_string(dots) + " dot" + (dots == 1 ? "" : "s") + "; the last frame is in " +
+           options_.screenshotFile;
 }
 
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {}
@@ -246,8 +246,12 @@ bool GameApp::installPlatform(std::string& error) {
         json out = json::array();
         if (auto* audio = w.system<AudioSystem>()) {
             for (auto& e : audio->events()) {
-                out.push_back({{"frame", e.frame}, {"object", e.object}, {"path", e.path}, {"clip", e.clip},
-                               {"action", soundActionName(e.action)}, {"volume", e.volume}});
+                out.push_back({{"frame", e.frame},
+                               {"object", e.object},
+                               {"path", e.path},
+                               {"clip", e.clip},
+                               {"action", soundActionName(e.action)},
+                               {"volume", e.volume}});
             }
         }
         return out;
@@ -256,8 +260,13 @@ bool GameApp::installPlatform(std::string& error) {
         json out = json::array();
         if (auto* manager = tweens(w)) {
             for (auto& t : manager->tweens()) {
-                out.push_back({{"kind", t.kind}, {"target", t.target}, {"duration", t.duration}, {"delay", t.delay},
-                               {"elapsed", t.elapsed}, {"loops", t.loops}, {"ease", t.ease}});
+                out.push_back({{"kind", t.kind},
+                               {"target", t.target},
+                               {"duration", t.duration},
+                               {"delay", t.delay},
+                               {"elapsed", t.elapsed},
+                               {"loops", t.loops},
+                               {"ease", t.ease}});
             }
         }
         return out;
@@ -265,7 +274,8 @@ bool GameApp::installPlatform(std::string& error) {
     StateDump::addSection("addresses", [](World& w) {
         json out = json::array();
         if (auto* opener = w.service<UrlOpener>()) {
-            for (auto& r : opener->requests()) out.push_back({{"address", r.address}, {"outcome", r.outcome}});
+            for (auto& r : opener->requests())
+                out.push_back({{"address", r.address}, {"outcome", r.outcome}});
         }
         return out;
     });
@@ -273,9 +283,12 @@ bool GameApp::installPlatform(std::string& error) {
         json out = json::array();
         if (auto* haptics = w.service<Haptics>()) {
             for (auto& c : haptics->cues()) {
-                out.push_back({{"frame", c.frame}, {"pattern", hapticPatternName(c.pattern)},
-                               {"fallbackToVibration", c.fallbackToVibration}, {"alsoRumble", c.alsoRumble},
-                               {"controller", c.controller}, {"host", c.host}});
+                out.push_back({{"frame", c.frame},
+                               {"pattern", hapticPatternName(c.pattern)},
+                               {"fallbackToVibration", c.fallbackToVibration},
+                               {"alsoRumble", c.alsoRumble},
+                               {"controller", c.controller},
+                               {"host", c.host}});
             }
         }
         return out;
@@ -315,9 +328,14 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
         pointer_ = *point;
         switch (e.type) {
             case ScriptEvent::Type::down:
-            case ScriptEvent::Type::click: pointerDown_ = true; break;
-            case ScriptEvent::Type::up: pointerDown_ = false; break;
-            case ScriptEvent::Type::move: break;
+            case ScriptEvent::Type::click:
+                pointerDown_ = true;
+                break;
+            case ScriptEvent::Type::up:
+                pointerDown_ = false;
+                break;
+            case ScriptEvent::Type::move:
+                break;
         }
         if (input) input->injectPointer(pointerDown_, pointer_);
     }
@@ -361,7 +379,8 @@ int GameApp::runWindow(std::string& error) {
         ++framesRun;
         const double frameBudget = 1.0 / std::max(1, world_->time().targetFrameRate);
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+        if (spent < frameBudget)
+            std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
     }
     return finish(error);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace pawline {
@@ -23,16 +22,22 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
             return std::nullopt;
         }
         ScriptEvent ev;
-        if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) || e["t"].get<double>() < 0) {
+        if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) ||
+            e["t"].get<double>() < 0) {
             error = where + ": \"t\" must be a number of seconds, 0 or more";
             return std::nullopt;
         }
         ev.t = e["t"].get<double>();
-        const std::string type = e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
-        if (type == "down") ev.type = ScriptEvent::Type::down;
-        else if (type == "move") ev.type = ScriptEvent::Type::move;
-        else if (type == "up") ev.type = ScriptEvent::Type::up;
-        else if (type == "click") ev.type = ScriptEvent::Type::click;
+        const std::string type =
+            e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
+        if (type == "down")
+            ev.type = ScriptEvent::Type::down;
+        else if (type == "move")
+            ev.type = ScriptEvent::Type::move;
+        else if (type == "up")
+            ev.type = ScriptEvent::Type::up;
+        else if (type == "click")
+            ev.type = ScriptEvent::Type::click;
         else {
             error = where + ": \"type\" must be \"down\", \"move\", \"up\" or \"click\"";
             return std::nullopt;
@@ -67,7 +72,8 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
         }
         events.push_back(ev);
     }
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
 

@@ -62,9 +62,13 @@ void AudioManager::playOn(AudioSource* source, const Clip& clip) {
     source->play();
 }
 
-void AudioManager::PlayEffect1(const Clip& clip) { playOn(effect1.get(), clip); }
+void AudioManager::PlayEffect1(const Clip& clip) {
+    playOn(effect1.get(), clip);
+}
 
-void AudioManager::PlayEffect2(const Clip& clip) { playOn(effect2.get(), clip); }
+void AudioManager::PlayEffect2(const Clip& clip) {
+    playOn(effect2.get(), clip);
+}
 
 std::vector<AudioSource*> AudioManager::switchedSources() const {
     std::vector<AudioSource*> out;
@@ -106,14 +110,24 @@ void AudioManager::haptic(HapticPattern pattern) {
     haptics->play(pattern, options);
 }
 
-void AudioManager::LightImpect() { haptic(HapticPattern::lightImpact); }
+void AudioManager::LightImpect() {
+    haptic(HapticPattern::lightImpact);
+}
 
-void AudioManager::MediumImpect() { haptic(HapticPattern::mediumImpact); }
+void AudioManager::MediumImpect() {
+    haptic(HapticPattern::mediumImpact);
+}
 
-void AudioManager::HeavyImpect() { haptic(HapticPattern::heavyImpact); }
+void AudioManager::HeavyImpect() {
+    haptic(HapticPattern::heavyImpact);
+}
 
-void AudioManager::WinEffect() { haptic(HapticPattern::success); }
+void AudioManager::WinEffect() {
+    haptic(HapticPattern::success);
+}
 
-void AudioManager::FailureImpect() { haptic(HapticPattern::failure); }
+void AudioManager::FailureImpect() {
+    haptic(HapticPattern::failure);
+}
 
 }  // namespace pawline

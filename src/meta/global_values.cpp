@@ -5,8 +5,12 @@
 
 namespace pawline {
 
-int GlobalValues::SmashLevels() { return Prefs::getInt(keys::smashLevels, 1); }
+int GlobalValues::SmashLevels() {
+    return Prefs::getInt(keys::smashLevels, 1);
+}
 
-void GlobalValues::SmashLevels(int value) { Prefs::setInt(keys::smashLevels, value); }
+void GlobalValues::SmashLevels(int value) {
+    Prefs::setInt(keys::smashLevels, value);
+}
 
 }  // namespace pawline

@@ -5,6 +5,8 @@
 
 namespace pawline {
 
-void registerMetaComponents(ComponentRegistry& registry) { registry.add<AudioManager>(); }
+void registerMetaComponents(ComponentRegistry& registry) {
+    registry.add<AudioManager>();
+}
 
 }  // namespace pawline

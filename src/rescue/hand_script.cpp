@@ -6,6 +6,8 @@ namespace pawline {
 
 Ref<GameObject> HandScript::Hand;
 
-void HandScript::awake() { Hand = Ref<GameObject>(gameObject().shared_from_this()); }
+void HandScript::awake() {
+    Hand = Ref<GameObject>(gameObject().shared_from_this());
+}
 
 }  // namespace pawline

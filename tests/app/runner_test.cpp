@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/input_script.h"
@@ -36,8 +34,9 @@ protected:
 
     RunResult run(const std::string& args) {
         const std::string errFile = (dir / "stderr.txt").string();
-        const std::string command = std::string(PAWLINE_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                                    " --assets " + PAWLINE_TEST_DATA_DIR "/assets " + args + " 2>" + errFile;
+        const std::string command = std::string(PAWLINE_BINARY) + " --headless --data-dir " +
+                                    (dir / "data").string() + " --assets " +
+                                    PAWLINE_TEST_DATA_DIR "/assets " + args + " 2>" + errFile;
         const int raw = std::system(command.c_str());
         RunResult r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -65,7 +64,8 @@ protected:
 TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
     const std::string badJson = write("bad.json", "[{\"t\": 0, ");
     const std::string badEvent = write("event.json", R"([{"t": 0.1, "type": "tap", "world": [0, 0]}])");
-    const std::string badClick = write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Nope"}])");
+    const std::string badClick =
+        write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Nope"}])");
     struct Case {
         std::string args;
         std::string message;
@@ -76,12 +76,14 @@ TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
         {"--frobnicate", "pawline: unknown option '--frobnicate' (see --help)\n"},
         {"--seconds soon", "pawline: --seconds needs a number of seconds (0 or more), not 'soon'\n"},
         {"--set coins", "pawline: --set needs KEY=VALUE with a 32-bit integer value, not 'coins'\n"},
-        {"--set coins=99999999999", "pawline: --set needs KEY=VALUE with a 32-bit integer value, not 'coins=99999999999'\n"},
+        {"--set coins=99999999999",
+         "pawline: --set needs KEY=VALUE with a 32-bit integer value, not 'coins=99999999999'\n"},
         {"--scene CoreDemo --script " + (dir / "missing.json").string(),
          "pawline: cannot read " + (dir / "missing.json").string() + "\n"},
         {"--scene CoreDemo --script " + badJson,
-         "pawline: " + badJson + ": parse error at line 1, column 11: syntax error while parsing object key - "
-                                 "unexpected end of input; expected string literal\n"},
+         "pawline: " + badJson +
+             ": parse error at line 1, column 11: syntax error while parsing object key - "
+             "unexpected end of input; expected string literal\n"},
         {"--scene CoreDemo --script " + badEvent,
          "pawline: " + badEvent + ": event 0: \"type\" must be \"down\", \"move\", \"up\" or \"click\"\n"},
         {"--scene Clicky --script " + badClick,
@@ -108,8 +110,8 @@ TEST_F(RunnerTest, DumpFollowsTheContract) {
     EXPECT_TRUE(doc["log"].is_array());
     ASSERT_TRUE(doc["objects"].is_array());
     const auto& first = doc["objects"][0];
-    for (const char* key : {"path", "name", "tag", "layer", "active", "activeInHierarchy", "position", "rotation",
-                            "scale", "components"}) {
+    for (const char* key : {"path", "name", "tag", "layer", "active", "activeInHierarchy", "position",
+                            "rotation", "scale", "components"}) {
         EXPECT_TRUE(first.contains(key)) << key;
     }
     EXPECT_EQ(doc["log"].back()["message"], "Heart finished");
@@ -118,7 +120,8 @@ TEST_F(RunnerTest, DumpFollowsTheContract) {
 TEST_F(RunnerTest, SameSeedAndScriptGiveIdenticalDumps) {
     const std::string script = write("s.json", R"([{"t": 0.2, "type": "down", "world": [0, 4]},
         {"t": 0.3, "type": "move", "world": [1, 4]}, {"t": 0.4, "type": "up", "world": [1, 4]}])");
-    const std::string common = "--scene CoreDemo --seconds 1.5 --seed 9 --script " + script + " --dump-state ";
+    const std::string common =
+        "--scene CoreDemo --seconds 1.5 --seed 9 --script " + script + " --dump-state ";
     ASSERT_EQ(run(common + (dir / "a.json").string()).status, 0);
     fs::remove_all(dir / "data");
     ASSERT_EQ(run(common + (dir / "b.json").string()).status, 0);
@@ -127,10 +130,11 @@ TEST_F(RunnerTest, SameSeedAndScriptGiveIdenticalDumps) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string error;
-    auto o = parseCommandLine({"--headless", "--scene", "Level", "--seconds", "2.5", "--seed", "12", "--set", "coins=5",
-                               "--set", "Music=1", "--assets", "a", "--assets", "b", "--dump-state", "d.json",
-                               "--screenshot", "s.png", "--safe-area-top", "80"},
-                              error);
+    auto o = parseCommandLine(
+        {"--headless", "--scene",      "Level",   "--seconds",       "2.5", "--seed",   "12", "--set",
+         "coins=5",    "--set",        "Music=1", "--assets",        "a",   "--assets", "b",  "--dump-state",
+         "d.json",     "--screenshot", "s.png",   "--safe-area-top", "80"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Level");
@@ -151,7 +155,7 @@ TEST(ScriptPlayerTest, PressAndReleaseNeverShareAFrame) {
         {"t": 0.0, "type": "down", "world": [0, 0]}, {"t": 0.0, "type": "up", "world": [0, 0]},
         {"t": 0.05, "type": "click", "object": "Canvas/Button"},
         {"t": 0.05, "type": "move", "screen": [10, 10]}])"),
-                                 error);
+                                   error);
     ASSERT_TRUE(events) << error;
     ScriptPlayer player(*events);
     using T = ScriptEvent::Type;

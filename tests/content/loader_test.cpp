@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
@@ -72,7 +70,8 @@ TEST_F(LoaderTest, BuildsSceneWithTemplateInstancesAndReferences) {
     EXPECT_EQ(ground->localScale(), (Vec3{2, 2, 2}));
     EXPECT_EQ(ground->position(), (Vec3{0, -4, 1}));
     auto* probe = ground->getComponent<Probe>();
-    EXPECT_EQ(probe->friendObject.get(), world.findByPath("Rex/Collar")) << "a reference into a template instance";
+    EXPECT_EQ(probe->friendObject.get(), world.findByPath("Rex/Collar"))
+        << "a reference into a template instance";
     ASSERT_TRUE(probe->templateRef);
     EXPECT_EQ(probe->templateRef->root()->name(), "Dog");
     EXPECT_EQ(probe->points, (std::vector<Vec2>{{0, 0}, {1, 2}}));
@@ -85,9 +84,11 @@ TEST_F(LoaderTest, BuildsSceneWithTemplateInstancesAndReferences) {
     auto* rexProbe = rex->getComponent<Probe>();
     EXPECT_FLOAT_EQ(rexProbe->speed, 9.0f) << "set overrides the template's value";
     EXPECT_EQ(rexProbe->colour, (Color{1.0f, 128 / 255.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(rexProbe->friendObject.get(), world.findByPath("Rex/Collar")) << "template references point into the instance";
+    EXPECT_EQ(rexProbe->friendObject.get(), world.findByPath("Rex/Collar"))
+        << "template references point into the instance";
     EXPECT_EQ(world.findByPath("Rex/Collar")->getComponent<Probe>()->label, "red");
-    EXPECT_FLOAT_EQ(probe->templateRef->root()->getComponent<Probe>()->speed, 2.5f) << "the template keeps its values";
+    EXPECT_FLOAT_EQ(probe->templateRef->root()->getComponent<Probe>()->speed, 2.5f)
+        << "the template keeps its values";
 
     GameObject* hidden = world.findByPath("Hidden");
     EXPECT_FALSE(hidden->activeSelf());
@@ -108,19 +109,25 @@ TEST_F(LoaderTest, ErrorsNameFileObjectAndField) {
          "Scenes/Inline.json: object 'A': field 'Probe.sped': unknown field"},
         {R"([{"name": "A", "components": [{"type": "Wobble"}]}])",
          "Scenes/Inline.json: object 'A': field 'components': unknown component type 'Wobble'"},
-        {R"([{"name": "A", "layer": "Lava"}])", "Scenes/Inline.json: object 'A': field 'layer': no layer is named 'Lava'"},
-        {R"([{"name": "A", "position": [1, "x"]}])", "Scenes/Inline.json: object 'A': field 'position': expected finite numbers"},
+        {R"([{"name": "A", "layer": "Lava"}])",
+         "Scenes/Inline.json: object 'A': field 'layer': no layer is named 'Lava'"},
+        {R"([{"name": "A", "position": [1, "x"]}])",
+         "Scenes/Inline.json: object 'A': field 'position': expected finite numbers"},
         {R"([{"name": "A", "colour": 1}])", "Scenes/Inline.json: object 'A': field 'colour': unknown key"},
         {R"([{"name": "A", "components": [{"type": "Probe", "colour": "#12345"}]}])",
-         "Scenes/Inline.json: object 'A': field 'Probe.colour': expected a colour: [r, g, b, a] from 0 to 1 or \"#rrggbb\""},
+         "Scenes/Inline.json: object 'A': field 'Probe.colour': expected a colour: [r, g, b, a] from 0 to 1 "
+         "or \"#rrggbb\""},
         {R"([{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}])",
          "Scenes/Inline.json: object 'A': field 'Probe.count': expected an integer"},
         {R"([{"prefab": "Prefabs/Cat", "name": "Tom"}])",
-         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' in the content folders"},
+         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' in the content "
+         "folders"},
         {R"([{"prefab": "Prefabs/Loop"}])",
-         "Scenes/Inline.json: object 'Loop': field 'prefab': Prefabs/Loop.json: object 'Loop/Loop': field 'prefab': Prefabs/Loop.json: the template contains itself"},
+         "Scenes/Inline.json: object 'Loop': field 'prefab': Prefabs/Loop.json: object 'Loop/Loop': field "
+         "'prefab': Prefabs/Loop.json: the template contains itself"},
         {R"([{"name": "A", "components": [{"type": "Probe", "template": "../../etc/passwd"}]}])",
-         "Scenes/Inline.json: object 'A': field 'Probe.template': template '../../etc/passwd': resource path '../../etc/passwd' must be a relative path inside the content folders"},
+         "Scenes/Inline.json: object 'A': field 'Probe.template': template '../../etc/passwd': resource path "
+         "'../../etc/passwd' must be a relative path inside the content folders"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -170,7 +177,10 @@ TEST_F(LoaderTest, MalformedJsonNamesTheFileAndPosition) {
 }
 
 TEST_F(LoaderTest, DumpShowsRegisteredFields) {
-    ASSERT_EQ(loadText(R"([{"name": "A", "tag": "Line", "components": [{"type": "Probe", "friend": "A", "speed": 3}]}])"), "");
+    ASSERT_EQ(
+        loadText(
+            R"([{"name": "A", "tag": "Line", "components": [{"type": "Probe", "friend": "A", "speed": 3}]}])"),
+        "");
     const auto objects = StateDump::dumpObjects(world);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]["path"], "A");

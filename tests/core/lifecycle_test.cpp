@@ -60,9 +60,9 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     };
     world.frame(frame);
     world.frame(frame);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.awake", "A.enable", "A.start", "A.fixed", "A.update", "B.awake",
-                                               "B.enable", "A.late", "B.start", "A.fixed", "B.fixed", "A.update",
-                                               "B.update", "A.late", "B.late"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.awake", "A.enable", "A.start", "A.fixed", "A.update",
+                                               "B.awake", "B.enable", "A.late", "B.start", "A.fixed",
+                                               "B.fixed", "A.update", "B.update", "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, HiddenObjectGetsNoUpdatesAndShowsAgain) {

@@ -1,8 +1,9 @@
+#include "meta/audio_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "meta/audio_manager.h"
 #include "meta/meta_components.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/install.h"
@@ -46,7 +47,8 @@ TEST_F(AudioManagerTest, SoundSwitchCoversExactlyTheTenSources) {
     manager->TurnSoundOff();
     for (AudioSource* s : switched) EXPECT_EQ(s->volume(), 0.0f) << s->gameObject().name();
     EXPECT_EQ(manager->soundState, 0);
-    for (AudioSource* unswitched : {manager->musicSource.get(), manager->effect1.get(), manager->effect2.get()}) {
+    for (AudioSource* unswitched :
+         {manager->musicSource.get(), manager->effect1.get(), manager->effect2.get()}) {
         ASSERT_NE(unswitched, nullptr);
         EXPECT_GT(unswitched->volume(), 0.0f) << unswitched->gameObject().name() << " is not switched";
         EXPECT_EQ(std::count(switched.begin(), switched.end(), unswitched), 0);
@@ -91,7 +93,8 @@ TEST_F(AudioManagerTest, HapticCuesCarryTheirOptionsWhateverTheSwitches) {
     const auto& cues = world.service<Haptics>()->cues();
     ASSERT_EQ(cues.size(), 5u);
     const HapticPattern expected[] = {HapticPattern::lightImpact, HapticPattern::mediumImpact,
-                                      HapticPattern::heavyImpact, HapticPattern::success, HapticPattern::failure};
+                                      HapticPattern::heavyImpact, HapticPattern::success,
+                                      HapticPattern::failure};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(cues[i].pattern, expected[i]);
         EXPECT_FALSE(cues[i].fallbackToVibration);

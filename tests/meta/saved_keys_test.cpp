@@ -1,11 +1,11 @@
+#include "meta/saved_keys.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "meta/global_values.h"
-#include "meta/saved_keys.h"
 #include "platform/core/log.h"
 #include "platform/store/int_store.h"
 #include "platform/store/prefs.h"
@@ -40,10 +40,10 @@ struct SavedKeysTest : ::testing::Test {
 };
 
 TEST_F(SavedKeysTest, FreshInstallReadsDefaults) {
-    for (std::string_view key : {keys::coins, keys::unlockLevel, keys::currentLevel, keys::loveMode,
-                                 keys::challangeMode, keys::loveLevel, keys::challangeLevel, keys::loveButton,
-                                 keys::challangeButton, keys::currentDog, keys::currentBee, keys::currentHive,
-                                 keys::music, keys::sound, keys::canShowAd}) {
+    for (std::string_view key :
+         {keys::coins, keys::unlockLevel, keys::currentLevel, keys::loveMode, keys::challangeMode,
+          keys::loveLevel, keys::challangeLevel, keys::loveButton, keys::challangeButton, keys::currentDog,
+          keys::currentBee, keys::currentHive, keys::music, keys::sound, keys::canShowAd}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(Prefs::getInt(key), 0);
     }
@@ -57,8 +57,8 @@ TEST_F(SavedKeysTest, ComposedKeysArePlainDecimal) {
         std::string key;
         const char* expected;
     };
-    for (const Case& c : {Case{keys::dog(3), "dog3"}, Case{keys::hive(12), "hive12"}, Case{keys::bee(1), "bee1"},
-                          Case{keys::dog(10), "dog10"}}) {
+    for (const Case& c : {Case{keys::dog(3), "dog3"}, Case{keys::hive(12), "hive12"},
+                          Case{keys::bee(1), "bee1"}, Case{keys::dog(10), "dog10"}}) {
         EXPECT_EQ(c.key, c.expected);
     }
     Prefs::setInt(keys::dog(1), 1);

@@ -20,10 +20,10 @@ public:
 
     template <class T>
     void addKind(const std::string& kindName, Loader<T> loader) {
-        kinds_[std::type_index(typeid(T))] = Kind{
-            kindName, [loader = std::move(loader)](const std::string& path, std::string& error) {
-                return std::static_pointer_cast<void>(loader(path, error));
-            }};
+        kinds_[std::type_index(typeid(T))] =
+            Kind{kindName, [loader = std::move(loader)](const std::string& path, std::string& error) {
+                     return std::static_pointer_cast<void>(loader(path, error));
+                 }};
     }
 
     template <class T>

@@ -1,10 +1,9 @@
 #include "platform/content/content.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/object_loader.h"
 #include "platform/core/world.h"
@@ -15,12 +14,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 Content::Content() {
-    assets_.addKind<Prefab>("template", [this](const std::string& path, std::string& error) {
-        return loadPrefab(path, error);
-    });
+    assets_.addKind<Prefab>(
+        "template", [this](const std::string& path, std::string& error) { return loadPrefab(path, error); });
 }
 
-void Content::addFolder(fs::path folder) { folders_.push_back(std::move(folder)); }
+void Content::addFolder(fs::path folder) {
+    folders_.push_back(std::move(folder));
+}
 
 std::optional<fs::path> Content::resolve(const std::string& resourcePath, const std::string& extension,
                                          std::string& error) const {
@@ -43,7 +43,8 @@ std::optional<fs::path> Content::resolve(const std::string& resourcePath, const 
         const fs::path base = fs::weakly_canonical(folder, ec);
         auto [baseEnd, realIt] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
         if (ec || baseEnd != base.end()) {
-            error = "resource path '" + resourcePath + "' leads outside the content folder " + folder.string();
+            error =
+                "resource path '" + resourcePath + "' leads outside the content folder " + folder.string();
             return std::nullopt;
         }
         return candidate;

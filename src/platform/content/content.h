@@ -4,11 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/asset_cache.h"
 #include "platform/content/component_registry.h"
@@ -32,8 +31,8 @@ public:
     const std::vector<std::filesystem::path>& folders() const { return folders_; }
 
     /// The file for a resource path plus extension (".json"), or nothing with error filled in.
-    std::optional<std::filesystem::path> resolve(const std::string& resourcePath, const std::string& extension,
-                                                 std::string& error) const;
+    std::optional<std::filesystem::path> resolve(const std::string& resourcePath,
+                                                 const std::string& extension, std::string& error) const;
     /// Reads and parses a JSON file by resource path. Errors name the file and the parse position.
     std::optional<nlohmann::json> readJson(const std::string& resourcePath, std::string& error) const;
 

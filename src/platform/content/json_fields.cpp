@@ -11,7 +11,9 @@ using nlohmann::json;
 
 // ---- writer ----
 
-void JsonFieldWriter::visit(const char* name, std::vector<Vec2>& v) { readOnly(name, v); }
+void JsonFieldWriter::visit(const char* name, std::vector<Vec2>& v) {
+    readOnly(name, v);
+}
 
 void JsonFieldWriter::visit(const char* name, std::vector<Vec3>& v) {
     json a = json::array();
@@ -49,7 +51,8 @@ void JsonFieldWriter::visitObject(const char* name, std::weak_ptr<GameObject>& r
 void JsonFieldWriter::visitComponent(const char* name, std::weak_ptr<Component>& ref, const std::type_info&,
                                      bool (*)(const Component&)) {
     auto target = ref.lock();
-    out_[name] = target && !target->gameObject().destroyed() ? json(target->gameObject().path()) : json(nullptr);
+    out_[name] =
+        target && !target->gameObject().destroyed() ? json(target->gameObject().path()) : json(nullptr);
 }
 
 void JsonFieldWriter::visitObjects(const char* name, std::vector<std::weak_ptr<GameObject>>& refs) {
@@ -146,8 +149,10 @@ bool JsonFieldReader::parseColor(const json& j, Color& out) {
 
 void JsonFieldReader::visit(const char* name, bool& v) {
     if (auto* j = value(name)) {
-        if (j->is_boolean()) v = j->get<bool>();
-        else fail(name, "expected true or false");
+        if (j->is_boolean())
+            v = j->get<bool>();
+        else
+            fail(name, "expected true or false");
     }
 }
 
@@ -155,8 +160,10 @@ void JsonFieldReader::visit(const char* name, int& v) {
     if (auto* j = value(name)) {
         if (j->is_number_integer()) {
             const auto i = j->get<int64_t>();
-            if (i < INT32_MIN || i > INT32_MAX) fail(name, "integer out of range");
-            else v = static_cast<int>(i);
+            if (i < INT32_MIN || i > INT32_MAX)
+                fail(name, "integer out of range");
+            else
+                v = static_cast<int>(i);
         } else {
             fail(name, "expected an integer");
         }
@@ -171,8 +178,10 @@ void JsonFieldReader::visit(const char* name, float& v) {
 
 void JsonFieldReader::visit(const char* name, std::string& v) {
     if (auto* j = value(name)) {
-        if (j->is_string()) v = j->get<std::string>();
-        else fail(name, "expected a string");
+        if (j->is_string())
+            v = j->get<std::string>();
+        else
+            fail(name, "expected a string");
     }
 }
 
@@ -242,18 +251,24 @@ void JsonFieldReader::visit(const char* name, std::vector<Color>& v) {
 
 void JsonFieldReader::visitObject(const char* name, std::weak_ptr<GameObject>& ref) {
     if (auto* j = value(name)) {
-        if (j->is_null()) ref.reset();
-        else if (j->is_string()) objects_(j->get<std::string>(), ref, name);
-        else fail(name, "expected an object path");
+        if (j->is_null())
+            ref.reset();
+        else if (j->is_string())
+            objects_(j->get<std::string>(), ref, name);
+        else
+            fail(name, "expected an object path");
     }
 }
 
 void JsonFieldReader::visitComponent(const char* name, std::weak_ptr<Component>& ref, const std::type_info&,
                                      bool (*isA)(const Component&)) {
     if (auto* j = value(name)) {
-        if (j->is_null()) ref.reset();
-        else if (j->is_string()) components_(j->get<std::string>(), ref, isA, name);
-        else fail(name, "expected an object path");
+        if (j->is_null())
+            ref.reset();
+        else if (j->is_string())
+            components_(j->get<std::string>(), ref, isA, name);
+        else
+            fail(name, "expected an object path");
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 
@@ -89,8 +88,8 @@ public:
     void visitObjects(const char* name, std::vector<std::weak_ptr<GameObject>>& refs) override;
     void visitAsset(const char* name, std::string& path, std::shared_ptr<void>& asset,
                     std::type_index type) override;
-    void visitAssets(const char* name, std::vector<std::string>& paths, std::vector<std::shared_ptr<void>>& assets,
-                     std::type_index type) override;
+    void visitAssets(const char* name, std::vector<std::string>& paths,
+                     std::vector<std::shared_ptr<void>>& assets, std::type_index type) override;
     void readOnly(const char* name, float) override { known_.insert(name); }
     void readOnly(const char* name, int) override { known_.insert(name); }
     void readOnly(const char* name, bool) override { known_.insert(name); }

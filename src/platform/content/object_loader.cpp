@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> objectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                          "rotationDegrees", "scale", "components", "children", "prefab", "set"};
+const std::set<std::string> objectKeys = {"name",       "tag",      "layer",           "active",
+                                          "position",   "rotation", "rotationDegrees", "scale",
+                                          "components", "children", "prefab",          "set"};
 
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -75,8 +76,9 @@ bool ObjectLoader::applyObjectKeys(const json& desc, GameObject& object, const s
         auto it = desc.find(key);
         if (it == desc.end()) return true;
         if (!it->is_array() || it->size() < minCount || it->size() > maxCount)
-            return fail(path, key, "expected a list of " + std::to_string(minCount) + " to " +
-                                       std::to_string(maxCount) + " numbers");
+            return fail(path, key,
+                        "expected a list of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+                            " numbers");
         for (size_t i = 0; i < it->size(); ++i) {
             if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<double>()))
                 return fail(path, key, "expected finite numbers");
@@ -152,7 +154,8 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         indexTree(*object, path);
         if (auto set = desc.find("set"); set != desc.end()) {
             if (!set->is_object()) {
-                fail(path, "set", "expected {\"ComponentType\": {fields}} or {\"Child/Path:ComponentType\": {...}}");
+                fail(path, "set",
+                     "expected {\"ComponentType\": {fields}} or {\"Child/Path:ComponentType\": {...}}");
                 return nullptr;
             }
             for (auto& [target, fields] : set->items()) {
@@ -230,8 +233,8 @@ bool ObjectLoader::applyFields(const json& fields, Component& component, const s
         if (ok) badTarget = target, badField = field;
         ok = false;
     };
-    auto components = [&](const std::string& target, std::weak_ptr<Component>& ref, bool (*isA)(const Component&),
-                          const std::string& field) {
+    auto components = [&](const std::string& target, std::weak_ptr<Component>& ref,
+                          bool (*isA)(const Component&), const std::string& field) {
         auto it = byPath_.find(target);
         if (it == byPath_.end()) {
             if (ok) badTarget = target, badField = field;
@@ -250,24 +253,26 @@ bool ObjectLoader::applyFields(const json& fields, Component& component, const s
     auto assets = [&](const std::string& assetPath, std::shared_ptr<void>& asset, std::type_index type,
                       std::string& error) {
         asset = content_.assets().load(type, assetPath, error);
-        if (!asset && !error.empty()) error = content_.assets().kindName(type) + " '" + assetPath + "': " + error;
+        if (!asset && !error.empty())
+            error = content_.assets().kindName(type) + " '" + assetPath + "': " + error;
         return asset != nullptr;
     };
     JsonFieldReader reader(fields, objects, components, assets);
     component.fields(reader);
-    if (!reader.error().empty()) return fail(path, std::string(component.typeName()) + "." + reader.errorField(),
-                                             reader.error());
+    if (!reader.error().empty())
+        return fail(path, std::string(component.typeName()) + "." + reader.errorField(), reader.error());
     if (!ok) {
         return fail(path, std::string(component.typeName()) + (badField.empty() ? "" : "." + badField),
                     "no object at path '" + badTarget + "'");
     }
     if (fields.contains("enabled")) {
-        if (!fields["enabled"].is_boolean()) return fail(path, std::string(component.typeName()) + ".enabled",
-                                                         "expected true or false");
+        if (!fields["enabled"].is_boolean())
+            return fail(path, std::string(component.typeName()) + ".enabled", "expected true or false");
         component.setEnabled(fields["enabled"].get<bool>());
     }
     const std::string unknown = reader.unknownKey({"type", "enabled"});
-    if (!unknown.empty()) return fail(path, std::string(component.typeName()) + "." + unknown, "unknown field");
+    if (!unknown.empty())
+        return fail(path, std::string(component.typeName()) + "." + unknown, "unknown field");
     return true;
 }
 

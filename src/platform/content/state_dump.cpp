@@ -24,9 +24,13 @@ std::map<std::string, StateDump::Static>& statics() {
 
 }  // namespace
 
-void StateDump::addSection(const std::string& name, Section section) { sections()[name] = std::move(section); }
+void StateDump::addSection(const std::string& name, Section section) {
+    sections()[name] = std::move(section);
+}
 
-void StateDump::addStatic(const std::string& name, Static value) { statics()[name] = std::move(value); }
+void StateDump::addStatic(const std::string& name, Static value) {
+    statics()[name] = std::move(value);
+}
 
 json StateDump::dumpObjects(World& world) {
     json objects = json::array();

@@ -6,9 +6,12 @@
 namespace pawline {
 
 // A copy belongs to no object until attached and has run no hooks.
-Component::Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
 
-World& Component::world() const { return *object_->world(); }
+World& Component::world() const {
+    return *object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -34,14 +37,24 @@ void Component::invokeRepeating(const std::string& name, float delay, float rate
     world().invoke(*this, name, delay, rate, std::move(fn));
 }
 
-void Component::cancelInvoke(const std::string& name) { world().cancelInvoke(*this, &name); }
+void Component::cancelInvoke(const std::string& name) {
+    world().cancelInvoke(*this, &name);
+}
 
-void Component::cancelInvoke() { world().cancelInvoke(*this, nullptr); }
+void Component::cancelInvoke() {
+    world().cancelInvoke(*this, nullptr);
+}
 
-bool Component::isInvoking(const std::string& name) const { return world().isInvoking(*this, name); }
+bool Component::isInvoking(const std::string& name) const {
+    return world().isInvoking(*this, name);
+}
 
-void Component::startSequence(Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
+void Component::startSequence(Sequence sequence) {
+    world().startSequence(*this, std::move(sequence));
+}
 
-void Component::stopAllSequences() { world().stopSequences(*this); }
+void Component::stopAllSequences() {
+    world().stopSequences(*this);
+}
 
 }  // namespace pawline

@@ -16,12 +16,12 @@ class Collider;
 
 /// What a component learns when a contact begins: the other object is the one carrying the other body.
 struct Collision {
-    GameObject* otherObject = nullptr;   ///< the object that carries the other body
-    Collider* otherCollider = nullptr;   ///< the other collider itself (may sit on a child of otherObject)
-    Collider* ownCollider = nullptr;     ///< this side's collider
-    Vec2 point;                          ///< a contact point in world units
-    Vec2 normal;                         ///< from this side towards the other
-    Vec2 relativeVelocity;               ///< other minus own, metres per second
+    GameObject* otherObject = nullptr;  ///< the object that carries the other body
+    Collider* otherCollider = nullptr;  ///< the other collider itself (may sit on a child of otherObject)
+    Collider* ownCollider = nullptr;    ///< this side's collider
+    Vec2 point;                         ///< a contact point in world units
+    Vec2 normal;                        ///< from this side towards the other
+    Vec2 relativeVelocity;              ///< other minus own, metres per second
 };
 
 /// A behaviour attached to a game object. The platform calls the hooks at fixed moments of the frame
@@ -41,10 +41,10 @@ public:
     virtual void fields(FieldVisitor&) {}
 
     // Lifecycle hooks.
-    virtual void awake() {}      ///< once, when the object is first active in the world
-    virtual void onEnable() {}   ///< each time the component becomes active and enabled
-    virtual void start() {}      ///< once, before the first fixed step or update it takes part in
-    virtual void update() {}     ///< every frame
+    virtual void awake() {}        ///< once, when the object is first active in the world
+    virtual void onEnable() {}     ///< each time the component becomes active and enabled
+    virtual void start() {}        ///< once, before the first fixed step or update it takes part in
+    virtual void update() {}       ///< every frame
     virtual void fixedUpdate() {}  ///< every fixed step, before the physics step
     virtual void lateUpdate() {}   ///< every frame, after updates, delayed calls, sequences and tweens
     virtual void onDisable() {}    ///< each time it stops being active and enabled
@@ -88,7 +88,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  ///< onEnable ran and onDisable has not run since
     bool destroyed_ = false;
-    uint64_t order_ = 0;          ///< creation order in the world, for update order
+    uint64_t order_ = 0;  ///< creation order in the world, for update order
 };
 
 /// Base for concrete components: supplies clone() through the copy constructor.

@@ -84,9 +84,7 @@ public:
     void operator()(const char* name, Ref<GameObject>& ref) { visitObject(name, ref.weak()); }
     void operator()(const char* name, std::vector<Ref<GameObject>>& refs);
     template <class T>
-    void operator()(const char* name, Ref<T>& ref)
-        requires std::is_base_of_v<Component, T>
-    {
+    void operator()(const char* name, Ref<T>& ref) requires std::is_base_of_v<Component, T> {
         std::weak_ptr<Component> erased = ref.weak().lock();
         visitComponent(name, erased, typeid(T),
                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });

@@ -18,9 +18,9 @@ struct FrameTime {
     float unscaledDeltaTime = 0.0f;  ///< seconds of this frame, unscaled
     double time = 0.0;               ///< scaled seconds since the world started
     double unscaledTime = 0.0;
-    double fixedTime = 0.0;          ///< scaled time of the last fixed step
-    uint64_t frameCount = 0;         ///< frames completed before this one
-    uint64_t fixedStepCount = 0;     ///< physics steps completed
+    double fixedTime = 0.0;       ///< scaled time of the last fixed step
+    uint64_t frameCount = 0;      ///< frames completed before this one
+    uint64_t fixedStepCount = 0;  ///< physics steps completed
     bool inFixedStep = false;
 };
 

@@ -10,7 +10,9 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
@@ -35,7 +37,9 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     for (GameObject* child : kids) child->refreshActiveInHierarchy(activeInHierarchy_);
 }
 
-void GameObject::markTransformChanged() { ++transformVersion_; }
+void GameObject::markTransformChanged() {
+    ++transformVersion_;
+}
 
 void GameObject::setLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -62,19 +66,28 @@ Vec3 GameObject::transformPoint(Vec3 local) const {
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-    const Vec2 offset = rotate(Vec2{inParent.x - localPosition_.x, inParent.y - localPosition_.y}, -localRotation_);
+    const Vec2 offset =
+        rotate(Vec2{inParent.x - localPosition_.x, inParent.y - localPosition_.y}, -localRotation_);
     auto divide = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {divide(offset.x, localScale_.x), divide(offset.y, localScale_.y),
             divide(inParent.z - localPosition_.z, localScale_.z)};
 }
 
-Vec2 GameObject::transformDirection(Vec2 local) const { return rotate(local, rotation()); }
+Vec2 GameObject::transformDirection(Vec2 local) const {
+    return rotate(local, rotation());
+}
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
-void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void GameObject::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
-float GameObject::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
+float GameObject::rotation() const {
+    return localRotation_ + (parent_ ? parent_->rotation() : 0.0f);
+}
 
 void GameObject::setRotation(float radians) {
     setLocalRotation(radians - (parent_ ? parent_->rotation() : 0.0f));
@@ -114,7 +127,8 @@ GameObject* GameObject::findChild(const std::string& path) const {
     size_t start = 0;
     while (current && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const GameObject* next = nullptr;
         for (GameObject* child : current->children_) {
             if (child->name_ == part && !child->destroyed_) {
@@ -129,7 +143,9 @@ GameObject* GameObject::findChild(const std::string& path) const {
     return const_cast<GameObject*>(current == this ? nullptr : current);
 }
 
-std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 GameObject* GameObject::root() {
     GameObject* o = this;

@@ -52,7 +52,8 @@ public:
     void setPosition(Vec3 p);
     float rotation() const;
     void setRotation(float radians);
-    /// The product of the scales up the hierarchy (x and y only; rotation of a non-uniform parent is not sheared).
+    /// The product of the scales up the hierarchy (x and y only; rotation of a non-uniform parent is not
+    /// sheared).
     Vec3 lossyScale() const;
     /// Local point to world point, and back.
     Vec3 transformPoint(Vec3 local) const;

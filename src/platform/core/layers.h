@@ -22,7 +22,9 @@ std::string_view name(int layer);
 /// The layer of a name, or nothing when no layer has it.
 std::optional<int> fromName(std::string_view name);
 /// A mask with the bit of one layer.
-constexpr uint32_t bit(int layer) { return 1u << layer; }
+constexpr uint32_t bit(int layer) {
+    return 1u << layer;
+}
 /// Every layer except ignoreRaycast.
 constexpr uint32_t defaultQueryMask = ~bit(ignoreRaycast);
 constexpr uint32_t all = ~0u;

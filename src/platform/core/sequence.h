@@ -23,8 +23,8 @@ class Sequence {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::none;
-        float seconds = 0.0f;         ///< for WaitKind::seconds, as asked
-        double deadline = 0.0;        ///< for WaitKind::seconds, set by the scheduler
+        float seconds = 0.0f;   ///< for WaitKind::seconds, as asked
+        double deadline = 0.0;  ///< for WaitKind::seconds, set by the scheduler
         bool deadlineSet = false;
         std::function<bool()> condition;  ///< for WaitKind::until
 

@@ -56,7 +56,9 @@ void World::componentAttached(Component& component) {
     if (loadingDepth_ == 0 && component.object_->activeInHierarchy()) enableComponent(component);
 }
 
-void World::beginLoading() { ++loadingDepth_; }
+void World::beginLoading() {
+    ++loadingDepth_;
+}
 
 void World::endLoading() {
     if (loadingDepth_ == 0 || --loadingDepth_ > 0) return;
@@ -104,7 +106,9 @@ void World::destroy(GameObject& object) {
     destroyQueue_.push_back(&object);
 }
 
-void World::dontDestroyOnLoad(GameObject& object) { object.root()->persistent_ = true; }
+void World::dontDestroyOnLoad(GameObject& object) {
+    object.root()->persistent_ = true;
+}
 
 GameObject* World::find(const std::string& name) const {
     for (auto& o : objects_) {
@@ -260,7 +264,9 @@ int World::sceneIndexOf(const std::string& name) const {
     return it == sceneNames_.end() ? -1 : static_cast<int>(it - sceneNames_.begin());
 }
 
-int World::sceneIndex() const { return sceneIndexOf(sceneName_); }
+int World::sceneIndex() const {
+    return sceneIndexOf(sceneName_);
+}
 
 void World::loadScene(const std::string& name) {
     if (sceneIndexOf(name) < 0) {
@@ -307,12 +313,14 @@ void World::applySceneChange() {
     if (!sceneChangeRequested_) return;
     sceneChangeRequested_ = false;
     std::string error;
-    if (!loadSceneNow(pendingScene_, error)) log_.error("Scene '" + pendingScene_ + "' failed to load: " + error);
+    if (!loadSceneNow(pendingScene_, error))
+        log_.error("Scene '" + pendingScene_ + "' failed to load: " + error);
 }
 
 // ---- scheduler ----
 
-void World::invoke(Component& owner, const std::string& name, float delay, float rate, std::function<void()> fn) {
+void World::invoke(Component& owner, const std::string& name, float delay, float rate,
+                   std::function<void()> fn) {
     Invocation i;
     i.owner = owner.shared_from_this();
     i.name = name;
@@ -427,7 +435,8 @@ void World::resumeSequences(WaitKind phase) {
                 break;
             default:  // the update phase serves every frame-based wait
                 if (time_.frameCount < r.frame) break;
-                ready = p.wait == WaitKind::nextFrame || (p.wait == WaitKind::seconds && time_.time >= p.deadline) ||
+                ready = p.wait == WaitKind::nextFrame ||
+                        (p.wait == WaitKind::seconds && time_.time >= p.deadline) ||
                         (p.wait == WaitKind::until && p.condition && p.condition());
                 break;
         }
@@ -452,7 +461,8 @@ void World::runFixedSteps() {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i].get();
-            if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->fixedUpdate();
+            if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_)
+                c->fixedUpdate();
         }
         for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(step));
         ++time_.fixedStepCount;

@@ -40,7 +40,8 @@ public:
     /// "(Clone)". References inside the source tree point into the copy. Hooks run at once.
     GameObject& instantiate(const GameObject& source, GameObject* parent = nullptr);
     GameObject& instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    GameObject& instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent = nullptr);
+    GameObject& instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                            GameObject* parent = nullptr);
     /// Removes the object and its subtree at the end of the frame: onDisable, then onDestroy, on each.
     void destroy(GameObject& object);
     /// Keeps a root object (and its subtree) across scene changes.
