@@ -125,8 +125,9 @@ TEST(Box2dValidation, MassDataAlwaysLeavesBox2dAPositiveInertia) {
     };
     for (const Case& c :
          {Case{1, {0, 0}, 0.1f, true}, Case{1, {0, 0}, 0, true}, Case{0, {0, 0}, 0, true},
-          Case{5, {5e4f, -5e4f}, 1e-6f, true}, Case{1e9f, {100, 0}, 1e-9f, true}, Case{nan, {0, 0}, 1, false},
-          Case{1, {nan, 0}, 1, false}, Case{1, {0, 0}, inf, false}}) {
+          Case{5, {5e4f, -5e4f}, 1e-6f, true}, Case{1e9f, {100, 0}, 1e-9f, true},
+          Case{0, {0, 8.8e-44f}, 8.9e-44f, true},  // denormals: one over that inertia would be infinite
+          Case{nan, {0, 0}, 1, false}, Case{1, {nan, 0}, 1, false}, Case{1, {0, 0}, inf, false}}) {
         SCOPED_TRACE(c.mass);
         auto data = box2d::massData(c.mass, c.center, c.inertia);
         ASSERT_EQ(data.has_value(), c.usable);
@@ -135,6 +136,9 @@ TEST(Box2dValidation, MassDataAlwaysLeavesBox2dAPositiveInertia) {
         EXPECT_LE(data->mass, box2d::maxMass);
         EXPECT_TRUE(box2d::setMassData(*body, *data));  // aborts the binary if the inertia were not positive
         EXPECT_GT(body->GetInertia(), 0.0f);
+        box2d::applyTorque(*body, box2d::maxForce);
+        box2d::step(world, 0.02f, 8, 3);
+        EXPECT_TRUE(std::isfinite(body->GetAngle()));
     }
 }
 

@@ -162,13 +162,16 @@ std::optional<b2MassData> massData(float mass, Vec2 center, float inertiaAboutCe
     data.center = toB2(center);
     // Box2D subtracts mass * |center|^2 from I again and asserts the rest is positive; keep a margin
     // that survives float rounding even when the centre lies far from the origin.
+    // The inertia about the centre is at least that of the mass spread over a 0.1 mm disc: Box2D divides
+    // by it, and a denormal inertia would turn the body's rotation into infinity.
+    const float minimum = std::max(data.mass * 1.0e-8f, 1.0e-12f);
     const float shift = data.mass * b2Dot(data.center, data.center);
-    float own = std::max(inertiaAboutCenter, 0.0f);
+    float own = std::max(inertiaAboutCenter, minimum);
     for (int attempt = 0; attempt < 64; ++attempt) {
         data.I = own + shift;
         const float rest = data.I - data.mass * b2Dot(data.center, data.center);
-        if (std::isfinite(data.I) && rest > 1.0e-6f * data.I && rest > 0.0f) return data;
-        own = std::max({own * 2.0f, 1.0e-5f * shift, 1.0e-9f});
+        if (std::isfinite(data.I) && rest > 1.0e-6f * data.I && rest >= minimum) return data;
+        own = std::max({own * 2.0f, 1.0e-5f * shift, minimum});
     }
     return std::nullopt;
 }

@@ -61,8 +61,9 @@ std::vector<Vec2> weldPolyline(std::span<const Vec2> points);
 
 // ---- mass ----
 
-/// Mass data Box2D accepts: mass clamped to [minMass, maxMass], centre in range, and the inertia about the
-/// body origin large enough that Box2D's shift to the centre stays positive. Nothing for non-finite input.
+/// Mass data Box2D accepts: mass clamped to [minMass, maxMass], centre in range, an inertia about the
+/// centre of at least mass * 1e-8, and the inertia about the body origin large enough that Box2D's shift
+/// to the centre stays positive. Nothing for non-finite input.
 std::optional<b2MassData> massData(float mass, Vec2 center, float inertiaAboutCenter);
 
 // ---- world and body operations (nothing happens while the world is stepping) ----

@@ -18,8 +18,6 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-using ClipperLib::PolyNode;
-using ClipperLib::PolyTree;
 
 // Clipper works on integers: a 0.1 mm grid keeps every stroke detail and, at the physics range of
 // 100 km, stays inside Clipper's fast 64-bit range.
@@ -180,26 +178,13 @@ bool isSimple(const Path& path) {
 
 // ---- regions and holes ----
 
-bool hasRepeatedPoint(const PolyTree& tree) {
+bool hasRepeatedPoint(const Paths& paths) {
     std::vector<std::pair<cInt, cInt>> points;
-    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-        for (const IntPoint& p : node->Contour) points.emplace_back(p.X, p.Y);
+    for (const Path& path : paths) {
+        for (const IntPoint& p : path) points.emplace_back(p.X, p.Y);
     }
     std::sort(points.begin(), points.end());
     return std::adjacent_find(points.begin(), points.end()) != points.end();
-}
-
-// A region is one outer contour followed by its holes.
-void collectRegions(const PolyNode& node, std::vector<Paths>& regions) {
-    for (const PolyNode* outer : node.Childs) {
-        if (outer->IsHole()) continue;
-        Paths region{outer->Contour};
-        for (const PolyNode* hole : outer->Childs) {
-            region.push_back(hole->Contour);
-            collectRegions(*hole, regions);  // islands inside the hole
-        }
-        regions.push_back(std::move(region));
-    }
 }
 
 void bounds(const Path& path, cInt& x0, cInt& y0, cInt& x1, cInt& y1) {
@@ -213,82 +198,82 @@ void bounds(const Path& path, cInt& x0, cInt& y0, cInt& x1, cInt& y1) {
     }
 }
 
-// Ear clipping needs polygons without holes: cut each region along a vertical line through a hole, so
-// that the hole becomes a notch in the two halves, and repeat on the halves.
-void cutHoles(const Paths& region, int depth, std::vector<Path>& out) {
-    size_t chosen = 0;
-    cInt cutX = 0;
-    for (size_t i = 1; i < region.size() && chosen == 0; ++i) {
+// Ear clipping needs polygons without holes: cut the shape along a vertical line through a hole, so that
+// the hole becomes a notch in the two halves, and repeat on each half until no hole is left. Holes are
+// told by their winding alone (Clipper's nesting of outlines is not trusted: in its strictly simple mode
+// it can hang a hole under the wrong outline). Hair-thin holes, under two grid steps, are filled; the
+// depth bound fills what is left after 64 cuts, which only a scribble of hundreds of loops reaches.
+void cutHoles(const Paths& shape, int depth, std::vector<Path>& out) {
+    const Path* chosen = nullptr;
+    for (const Path& path : shape) {
+        if (ClipperLib::Orientation(path)) continue;
         cInt x0, y0, x1, y1;
-        bounds(region[i], x0, y0, x1, y1);
+        bounds(path, x0, y0, x1, y1);
         if (x1 - x0 >= 2) {
-            chosen = i;
-            cutX = x0 + (x1 - x0) / 2;
+            chosen = &path;
+            break;
         }
     }
-    // No hole left, or only hair-thin ones (under 0.2 mm), which are simply filled; the depth bound only
-    // guards against a malformed tree, since every cut opens at least one hole.
-    if (chosen == 0 || depth > 64) {
-        out.push_back(region.front());
+    if (!chosen || depth > 64) {
+        for (const Path& path : shape) {
+            if (ClipperLib::Orientation(path)) out.push_back(path);
+        }
         return;
     }
-    cInt x0, y0, x1, y1;
-    bounds(region.front(), x0, y0, x1, y1);
+    cInt hx0, hy0, hx1, hy1;
+    bounds(*chosen, hx0, hy0, hx1, hy1);
+    const cInt cutX = hx0 + (hx1 - hx0) / 2;
+    cInt x0 = hx0, y0 = hy0, x1 = hx1, y1 = hy1;
+    for (const Path& path : shape) {
+        cInt a, b, c, d;
+        bounds(path, a, b, c, d);
+        x0 = std::min(x0, a);
+        y0 = std::min(y0, b);
+        x1 = std::max(x1, c);
+        y1 = std::max(y1, d);
+    }
     for (int side = 0; side < 2; ++side) {
         const cInt left = side == 0 ? x0 - 1 : cutX;
         const cInt right = side == 0 ? cutX : x1 + 1;
         const Path box{{left, y0 - 1}, {right, y0 - 1}, {right, y1 + 1}, {left, y1 + 1}};
         ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(true);
-        clipper.AddPaths(region, ClipperLib::ptSubject, true);
+        clipper.AddPaths(shape, ClipperLib::ptSubject, true);
         clipper.AddPath(box, ClipperLib::ptClip, true);
-        PolyTree tree;
-        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        std::vector<Paths> parts;
-        collectRegions(tree, parts);
-        for (const Paths& part : parts) cutHoles(part, depth + 1, out);
+        Paths half;
+        clipper.Execute(ClipperLib::ctIntersection, half, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        cutHoles(half, depth + 1, out);
     }
 }
 
 // ---- one simple polygon ----
 
-// Counter-clockwise points in units, without repeats closer than the weld spacing or straight angles.
+// Counter-clockwise points in units, without repeated points or straight angles. Only exact tests here:
+// moving or dropping any other point could make the simple polygon Clipper made cross itself.
 std::vector<DVec> cleanRing(const Path& path) {
-    std::vector<DVec> ring;
-    ring.reserve(path.size());
-    for (const IntPoint& p : path) ring.push_back({p.X / clipperScale, p.Y / clipperScale});
-    if (ClipperLib::Area(path) < 0) std::reverse(ring.begin(), ring.end());
-    const double spacing = box2d::minVertexSpacing;
+    Path kept = path;
     bool changed = true;
-    while (changed && ring.size() >= 3) {
+    while (changed && kept.size() >= 3) {
         changed = false;
-        std::vector<DVec> kept;
-        kept.reserve(ring.size());
-        for (const DVec& p : ring) {
-            if (!kept.empty() && distance(p, kept.back()) < spacing) {
-                changed = true;
-                continue;
-            }
-            kept.push_back(p);
-        }
-        while (kept.size() >= 2 && distance(kept.front(), kept.back()) < spacing) {
-            kept.pop_back();
-            changed = true;
-        }
-        ring.clear();
+        Path next;
+        next.reserve(kept.size());
         const size_t n = kept.size();
         for (size_t i = 0; i < n; ++i) {
-            const DVec& a = kept[(i + n - 1) % n];
-            const DVec& b = kept[i];
-            const DVec& c = kept[(i + 1) % n];
-            if (std::fabs(crossAt(a, b, c)) <= 1e-9 * distance(a, b) * distance(b, c)) {
-                changed = true;  // a straight angle or a spike: the point adds nothing
+            const IntPoint& a = kept[(i + n - 1) % n];
+            const IntPoint& b = kept[i];
+            const IntPoint& c = kept[(i + 1) % n];
+            if (b == a || orientation(a, b, c) == 0) {
+                changed = true;  // a repeat, a straight angle or a spike: the point adds nothing
                 continue;
             }
-            ring.push_back(b);
+            next.push_back(b);
         }
+        kept.swap(next);
     }
-    if (ring.size() < 3) ring.clear();
+    std::vector<DVec> ring;
+    if (kept.size() < 3) return ring;
+    ring.reserve(kept.size());
+    for (const IntPoint& p : kept) ring.push_back({p.X / clipperScale, p.Y / clipperScale});
+    if (ClipperLib::Area(kept) < 0) std::reverse(ring.begin(), ring.end());
     return ring;
 }
 
@@ -355,8 +340,15 @@ Triangulation earClip(const std::vector<DVec>& pts) {
         const DVec &pa = pts[prev[b]], &pb = pts[b], &pc = pts[next[b]];
         const double area2 = crossAt(pa, pb, pc);
         if (area2 <= 0.0) return -1.0;
-        const int x0 = column(std::min({pa.x, pb.x, pc.x})), x1 = column(std::max({pa.x, pb.x, pc.x}));
-        const int y0 = row(std::min({pa.y, pb.y, pc.y})), y1 = row(std::max({pa.y, pb.y, pc.y}));
+        const double ab = distance(pa, pb), bc = distance(pb, pc), ca = distance(pc, pa);
+        // Clipper rounds crossing points to its grid, which can leave a hair-thin self-crossing in a
+        // polygon it calls simple. A point that close to the ear's edge (two grid steps) blocks it too,
+        // so that an ear never reaches across such a crossing.
+        const double band = std::max(2.0 / clipperScale, 1e-7 * std::max({ab, bc, ca}));
+        const int x0 = column(std::min({pa.x, pb.x, pc.x}) - band),
+                  x1 = column(std::max({pa.x, pb.x, pc.x}) + band);
+        const int y0 = row(std::min({pa.y, pb.y, pc.y}) - band),
+                  y1 = row(std::max({pa.y, pb.y, pc.y}) + band);
         for (int gy = y0; gy <= y1; ++gy) {
             for (int gx = x0; gx <= x1; ++gx) {
                 const int c = gy * columns + gx;
@@ -364,8 +356,8 @@ Triangulation earClip(const std::vector<DVec>& pts) {
                     const int p = cellPoints[k];
                     if (removed[p] || p == b || p == prev[b] || p == next[b]) continue;
                     const DVec& q = pts[p];
-                    if (crossAt(pa, pb, q) >= 0.0 && crossAt(pb, pc, q) >= 0.0 && crossAt(pc, pa, q) >= 0.0 &&
-                        reflex(p)) {
+                    if (crossAt(pa, pb, q) >= -band * ab && crossAt(pb, pc, q) >= -band * bc &&
+                        crossAt(pc, pa, q) >= -band * ca && reflex(p)) {
                         return -1.0;
                     }
                 }
@@ -478,6 +470,16 @@ PieceBuffer pieceOf(const std::vector<DVec>& pts, const Ring& ring) {
         const DVec& q = pts[ring.index[k]];
         p.points[p.count++] = {static_cast<float>(q.x), static_cast<float>(q.y)};
     }
+    // Corners closer than Box2D keeps apart become one; dropping a corner of a convex piece only shrinks it.
+    for (int i = 0; i < p.count && p.count > 3;) {
+        if ((p.points[i] - p.points[(i + p.count - 1) % p.count]).lengthSquared() <
+            box2d::minVertexSpacing * box2d::minVertexSpacing) {
+            std::copy(p.points.begin() + i + 1, p.points.begin() + p.count, p.points.begin() + i);
+            --p.count;
+        } else {
+            ++i;
+        }
+    }
     for (int i = 0; i < p.count && p.count > 3;) {
         const Vec2 a = p.points[(i + p.count - 1) % p.count];
         const Vec2 b = p.points[i];
@@ -558,22 +560,19 @@ void mergeTriangles(const std::vector<DVec>& pts, const Triangulation& tri, Conv
 void cleanUp(const Paths& input, ConvexDecomposition& out, std::vector<Path>& simple) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(input, ClipperLib::ptSubject, true);
-    PolyTree tree;
-    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    // Clipper's strictly simple mode, which also separates polygons that touch at a point, costs
+    Paths shape;
+    clipper.Execute(ClipperLib::ctUnion, shape, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    // Clipper's strictly simple mode, which also separates outlines that touch at a point, costs
     // quadratic time; most strokes touch nowhere, so it only runs when the union has a repeated point.
-    if (hasRepeatedPoint(tree)) {
+    if (hasRepeatedPoint(shape)) {
         clipper.StrictlySimple(true);
-        tree.Clear();
-        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        shape.clear();
+        clipper.Execute(ClipperLib::ctUnion, shape, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     }
-    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-        out.outlineArea +=
-            static_cast<float>(ClipperLib::Area(node->Contour) / (clipperScale * clipperScale));
+    for (const Path& path : shape) {
+        out.outlineArea += static_cast<float>(ClipperLib::Area(path) / (clipperScale * clipperScale));
     }
-    std::vector<Paths> regions;
-    collectRegions(tree, regions);
-    for (const Paths& region : regions) cutHoles(region, 0, simple);
+    cutHoles(shape, 0, simple);
 }
 
 }  // namespace
@@ -581,7 +580,11 @@ void cleanUp(const Paths& input, ConvexDecomposition& out, std::vector<Path>& si
 ConvexDecomposition decomposePolygon(const std::vector<std::vector<Vec2>>& paths) {
     ConvexDecomposition out;
     try {
-        const Paths input = toClipper(paths, out.problems);
+        Paths input = toClipper(paths, out.problems);
+        // Points closer than Box2D's weld distance, or within it of the line through their neighbours,
+        // go before Clipper runs, so that Clipper settles any crossing their removal makes.
+        ClipperLib::CleanPolygons(input, 0.5 * box2d::minVertexSpacing * clipperScale);
+        std::erase_if(input, [](const Path& path) { return path.size() < 3; });
         if (input.empty()) return out;
         std::vector<Path> simple;
         if (input.size() == 1 && isSimple(input.front())) {
@@ -595,7 +598,20 @@ ConvexDecomposition decomposePolygon(const std::vector<std::vector<Vec2>>& paths
         for (const Path& path : simple) {
             const std::vector<DVec> ring = cleanRing(path);
             if (ring.size() < 3) continue;
+            const size_t before = out.pieces.size();
+            const float areaBefore = out.area;
             mergeTriangles(ring, earClip(ring), out);
+            // The last guard against a ring that rounding left crossing itself: pieces covering more than
+            // the ring itself are wrong, and an empty part is better than a wrong one.
+            double ringArea = 0.0;
+            for (size_t i = 1; i + 1 < ring.size(); ++i) {
+                ringArea += 0.5 * ((ring[i].x - ring[0].x) * (ring[i + 1].y - ring[0].y) -
+                                   (ring[i].y - ring[0].y) * (ring[i + 1].x - ring[0].x));
+            }
+            if (out.area - areaBefore > 1.001 * ringArea + 1e-6) {
+                out.pieces.resize(before);
+                out.area = areaBefore;
+            }
         }
     } catch (const std::exception& e) {
         // Clipper reports coordinates it cannot handle by throwing; the input is bounded so that it should

@@ -1,0 +1,187 @@
+// Feeds random paths to the Box2D validation layer, the polygon pipeline and the physics components, the
+// way a player's strokes reach them. Box2D from Debian aborts on bad input, so any crash here is a way
+// a stroke could take the game down.
+//
+// Input: byte 0 picks what the points feed (see Mode), byte 1 is a small parameter (number of paths, or
+// stroke width), and the rest are little-endian float32 pairs, unfiltered: NaN, infinities, huge and
+// repeated values all reach the code under test.
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/physics/box2d_validation.h"
+#include "platform/physics/edge_collider_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/polygon_collider_2d.h"
+#include "platform/physics/polygon_decomposer.h"
+#include "platform/physics/rigidbody_2d.h"
+
+namespace {
+
+using pawline::Vec2;
+
+enum class Mode { paths, stroke, convex, edge };
+
+// A broken promise of the code under test: stop with a crash libFuzzer records.
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+std::vector<Vec2> readPoints(const uint8_t* data, size_t size) {
+    std::vector<Vec2> points;
+    for (size_t at = 0; at + 8 <= size; at += 8) {
+        float xy[2];
+        std::memcpy(xy, data + at, 8);
+        points.push_back({xy[0], xy[1]});
+    }
+    return points;
+}
+
+// The thick outline of a stroke, built the way the drawn line builds it.
+std::vector<Vec2> strokeOutline(const std::vector<Vec2>& stroke, float width) {
+    std::vector<Vec2> left, right;
+    float angle = 0.0f;
+    for (size_t i = 0; i < stroke.size(); ++i) {
+        if (i + 1 < stroke.size()) {
+            angle = std::atan2(stroke[i].y - stroke[i + 1].y, stroke[i].x - stroke[i + 1].x) + 1.5707964f;
+        }
+        const Vec2 offset{std::cos(angle) * width * 0.5f, std::sin(angle) * width * 0.5f};
+        right.push_back(stroke[i] + offset);
+        left.push_back(stroke[i] - offset);
+    }
+    std::vector<Vec2> outline(left.rbegin(), left.rend());
+    outline.insert(outline.end(), right.begin(), right.end());
+    return outline;
+}
+
+// Every piece must be one Box2D takes as it is; hand each to Box2D for real, and step a world with them.
+void checkPieces(const pawline::ConvexDecomposition& d) {
+    b2World world(b2Vec2(0.0f, -10.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = pawline::box2d::createBody(world, def);
+    require(body != nullptr);
+    float area = 0.0f;
+    for (const auto& piece : d.pieces) {
+        require(piece.size() >= 3 && piece.size() <= 8);
+        require(pawline::box2d::polygonProblem(piece) == nullptr);
+        auto shape = pawline::box2d::polygon(piece);
+        require(shape.has_value());
+        b2MassData md;
+        shape->ComputeMass(&md, 1.0f);
+        area += md.mass;
+        pawline::box2d::createFixture(*body, *shape, 0.4f, 0.0f, false, 0);
+    }
+    require(std::isfinite(area) && area >= 0.0f);
+    require(area <= d.outlineArea * 1.01f + 1e-3f);
+    b2BodyDef groundDef;
+    b2Body* ground = pawline::box2d::createBody(world, groundDef);
+    if (auto floor = pawline::box2d::edge({-1e4f, -50.0f}, {1e4f, -50.0f})) {
+        pawline::box2d::createFixture(*ground, *floor, 0.4f, 0.0f, false, 0);
+    }
+    for (int i = 0; i < 3; ++i) pawline::box2d::step(world, 0.02f, 8, 3);
+}
+
+// The same points through the engine: a drawn body with a polygon or edge collider over a floor,
+// stepped, queried and switched between body types.
+void throughTheEngine(const std::vector<std::vector<Vec2>>& paths, bool edge) {
+    pawline::World world;
+    auto& physics = world.addSystem(std::make_unique<pawline::PhysicsWorld>(world));
+    pawline::GameObject& floor = world.createObject("Floor");
+    floor.addComponent<pawline::EdgeCollider2D>().setPoints({{-100.0f, -20.0f}, {100.0f, -20.0f}});
+    pawline::GameObject& drawn = world.createObject("Drawing0");
+    auto& body = drawn.addComponent<pawline::Rigidbody2D>();
+    body.setBodyType(pawline::BodyType::kinematicBody);
+    if (edge) {
+        drawn.addComponent<pawline::EdgeCollider2D>().setPoints(paths.empty() ? std::vector<Vec2>{}
+                                                                              : paths[0]);
+    } else {
+        auto& polygon = drawn.addComponent<pawline::PolygonCollider2D>();
+        for (size_t i = 0; i < paths.size(); ++i) polygon.setPath(static_cast<int>(i), paths[i]);
+        polygon.setTrigger(true);
+    }
+    world.frame(0.02f);
+    body.setUseAutoMass(true);
+    require(std::isfinite(body.mass()) && body.mass() > 0.0f);
+    body.setUseAutoMass(false);
+    body.setBodyType(pawline::BodyType::dynamicBody);
+    body.setCenterOfMass(paths.empty() || paths[0].empty() ? Vec2{} : paths[0][0]);
+    if (auto* polygon = drawn.getComponent<pawline::PolygonCollider2D>()) polygon->setTrigger(false);
+    for (int i = 0; i < 3; ++i) world.frame(0.02f);
+    for (const auto& path : paths) {
+        for (size_t i = 0; i + 1 < path.size() && i < 8; ++i) {
+            physics.raycastAll(path[i], path[i + 1] - path[i], (path[i + 1] - path[i]).length());
+            physics.overlapPoint(path[i]);
+        }
+    }
+    require(std::isfinite(drawn.position().x) && std::isfinite(drawn.position().y));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const Mode mode = static_cast<Mode>(data[0] % 4);
+    const uint8_t parameter = data[1];
+    const std::vector<Vec2> points = readPoints(data + 2, size - 2);
+    switch (mode) {
+        case Mode::paths: {
+            // Several paths, cut from the points in equal runs.
+            const size_t count = 1 + parameter % 4;
+            std::vector<std::vector<Vec2>> paths(count);
+            for (size_t i = 0; i < points.size(); ++i) paths[i * count / points.size()].push_back(points[i]);
+            const auto d = pawline::decomposePolygon(paths);
+            checkPieces(d);
+            throughTheEngine(paths, false);
+            break;
+        }
+        case Mode::stroke: {
+            const float width = 0.01f + 0.5f * static_cast<float>(parameter) / 255.0f;
+            const std::vector<std::vector<Vec2>> paths{strokeOutline(points, width)};
+            checkPieces(pawline::decomposePolygon(paths));
+            throughTheEngine(paths, false);
+            break;
+        }
+        case Mode::convex: {
+            // Raw points straight at the validation layer: whatever it accepts goes to Box2D.
+            std::vector<Vec2> few(points.begin(),
+                                  points.begin() + static_cast<long>(std::min<size_t>(points.size(), 9)));
+            if (auto shape = pawline::box2d::polygon(few)) {
+                b2MassData md;
+                shape->ComputeMass(&md, 1.0f);
+            }
+            b2World world(b2Vec2(0.0f, -10.0f));
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            if (!few.empty()) def.position = pawline::box2d::toB2(few[0]);
+            b2Body* body = pawline::box2d::createBody(world, def);
+            if (!body) body = pawline::box2d::createBody(world, b2BodyDef());
+            require(body != nullptr);
+            if (few.size() >= 2) {
+                if (auto c = pawline::box2d::circle(few[0], few[1].x))
+                    pawline::box2d::createFixture(*body, *c, few[1].y, 0, false, 0);
+                if (auto e = pawline::box2d::edge(few[0], few[1]))
+                    pawline::box2d::createFixture(*body, *e, 0.4f, 0, false, 0);
+            }
+            if (few.size() >= 3) {
+                if (auto md = pawline::box2d::massData(few[2].x, few[1], few[2].y))
+                    pawline::box2d::setMassData(*body, *md);
+                pawline::box2d::setLinearVelocity(*body, few[2]);
+                pawline::box2d::applyForce(*body, few[1], few[0]);
+                pawline::box2d::setTransform(*body, few[2], few[1].x);
+            }
+            for (int i = 0; i < 2; ++i) pawline::box2d::step(world, 0.02f, 8, 3);
+            require(std::isfinite(body->GetPosition().x) && std::isfinite(body->GetPosition().y));
+            break;
+        }
+        case Mode::edge:
+            throughTheEngine({points}, true);
+            break;
+    }
+    return 0;
+}
