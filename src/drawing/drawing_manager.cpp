@@ -1,5 +1,6 @@
 #include "drawing/drawing_manager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "drawing/adjustment.h"
@@ -159,7 +160,11 @@ void DrawingManager::update() {
     auto* physics = world().system<PhysicsWorld>();
     mouseRay = physics ? physics->overlapPoint(fingerWorld().xy(), static_cast<uint32_t>(layerMask)) : nullptr;
 
-    if (input->getMouseButtonDown(0)) onTouchDown();
+    if (input->getMouseButtonDown(0)) {
+        touchIsOwn_ = true;
+        onTouchDown();
+    }
+    if (!touchIsOwn_) return;
     if (input->getMouseButton(0) && !newVerticies.empty()) {
         if (canDraw) DrawSound();
         if (!canPassWhenDraw(newVerticies.back(), pointerPosition().xy())) {
@@ -231,7 +236,8 @@ void DrawingManager::drawing() { DrawVisibleLine(); }
 void DrawingManager::DrawVisibleLine() {
     if (newVerticies_.empty() || newVerticies.empty()) return;
     const Vec3 p = pointerPosition();
-    const Vec2 last = newVerticies_[static_cast<size_t>(posCount)];
+    const size_t lastIndex = std::min(static_cast<size_t>(std::max(posCount, 0)), newVerticies_.size() - 1);
+    const Vec2 last = newVerticies_[lastIndex];
     if (!(distance(p.xy(), last) > verticesDistance)) return;
 
     const Vec2 prev = newVerticies.back();
@@ -290,6 +296,7 @@ void DrawingManager::DrawSound() {
 }
 
 void DrawingManager::onTouchUp() {
+    touchIsOwn_ = false;
     FreezeMoving::freeze = false;
     setBlockLineVisiable(false);
     if (canDraw && isBeginDrawOnTouch) {
@@ -348,6 +355,9 @@ void DrawingManager::StartStroke() {
     newVerticies.clear();
     newVerticies_.clear();
     newVerticies2.clear();
+    // A stroke left unfinished when the object was switched off leaves its count behind; the new
+    // stroke has no point after its first yet.
+    posCount = 0;
     const Vec3 p = pointerPosition();
     if (LineRenderer* line = pathLine.get()) {
         line->setPositionCount(1);

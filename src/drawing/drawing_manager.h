@@ -117,6 +117,12 @@ private:
     float cameraZ() const;
     void setPointerTrigger();
     EventSystem* eventSystem() const;
+
+    /// This component handled the press of the touch now down. The hold and the release of a touch
+    /// pressed while its object was off are not its own: switched on by a button's click, on the
+    /// release that made the click, it would otherwise end that touch as if it had drawn it (converting
+    /// the last stroke again, or switching itself straight off).
+    bool touchIsOwn_ = false;
 };
 
 }  // namespace pawline
