@@ -1,6 +1,7 @@
 #include "drawing/adjustment.h"
 
 #include "drawing/drawing_manager.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics_material_2d.h"
 
 namespace pawline {
@@ -36,24 +37,44 @@ void Adjustment::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void Adjustment::reportMissing(const std::string& what) {
+    // One message per problem, however often the settings are written.
+    if (what == reported_) return;
+    reported_ = what;
+    if (World* w = gameObject().world()) {
+        w->log().error("Adjustment on '" + gameObject().path() + "': " + what +
+                       "; the settings after it are not applied");
+    }
+}
+
 void Adjustment::setConfigure() {
     // In this order; a missing material stops the settings after it, as a broken scene should show.
     struct Pair {
+        const char* name;
         AssetRef<PhysicsMaterial2D>& material;
         float friction;
         float bounciness;
     };
-    for (const Pair& p : {Pair{characterPhysicsMaterial, characterFriction, characterBounciness},
-                          Pair{targetPhysicsMaterial, targetFriction, targetBounciness},
-                          Pair{greenObstaclePhysicsMaterial, greenObstacleFriction, greenObstacleBounciness},
-                          Pair{yellowObstaclePhysicsMaterial, yellowObstacleFriction, yellowObstacleBounciness},
-                          Pair{linePhysicsMaterial, lineFriction, lineBounciness}}) {
-        if (!p.material) return;
+    for (const Pair& p :
+         {Pair{"characterPhysicsMaterial", characterPhysicsMaterial, characterFriction, characterBounciness},
+          Pair{"targetPhysicsMaterial", targetPhysicsMaterial, targetFriction, targetBounciness},
+          Pair{"greenObstaclePhysicsMaterial", greenObstaclePhysicsMaterial, greenObstacleFriction,
+               greenObstacleBounciness},
+          Pair{"yellowObstaclePhysicsMaterial", yellowObstaclePhysicsMaterial, yellowObstacleFriction,
+               yellowObstacleBounciness},
+          Pair{"linePhysicsMaterial", linePhysicsMaterial, lineFriction, lineBounciness}}) {
+        if (!p.material) {
+            reportMissing(std::string("'") + p.name + "' is not set");
+            return;
+        }
         p.material->setFriction(p.friction);
         p.material->setBounciness(p.bounciness);
     }
     DrawingManager* drawing = drawingManager.get();
-    if (!drawing) return;
+    if (!drawing) {
+        reportMissing("'drawingManager' is not set");
+        return;
+    }
     drawing->widthStart = lineThickness;
     drawing->widthEnd = lineThickness;
     drawing->massScale = lineMass;

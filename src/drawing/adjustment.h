@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
@@ -43,6 +45,12 @@ public:
     AssetRef<PhysicsMaterial2D> yellowObstaclePhysicsMaterial;
     AssetRef<PhysicsMaterial2D> linePhysicsMaterial;
     Ref<DrawingManager> drawingManager;
+
+private:
+    /// Logs a set-up error of the scene once.
+    void reportMissing(const std::string& what);
+
+    std::string reported_;
 };
 
 }  // namespace pawline

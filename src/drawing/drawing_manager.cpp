@@ -143,6 +143,36 @@ void DrawingManager::start() {
         }
     }
     posCount = 0;
+    reportMissingParts();
+}
+
+void DrawingManager::reportMissingParts() {
+    // A scene without these cannot draw properly; say so once, naming what is missing, and carry on.
+    std::vector<std::string> missing;
+    if (!path || !path->root()) {
+        missing.push_back("'path' (the template of a drawn body) is not set: no stroke can be drawn");
+    } else {
+        const GameObject& root = *path->root();
+        if (!root.getComponent<LineRenderer>() || !root.getComponent<Rigidbody2D>() ||
+            !root.getComponent<PolygonCollider2D>()) {
+            missing.push_back("the template '" + path.path +
+                              "' needs a LineRenderer, a Rigidbody2D and a PolygonCollider2D");
+        }
+    }
+    if (!pointTemplate) missing.push_back("'pointTemplate' (the template of a dot) is not set: taps make no dot");
+    if (GameObject* pointer = mousePointer.get()) {
+        if (!pointer->getComponent<TargetJoint2D>() || !pointer->getComponent<Rigidbody2D>()) {
+            missing.push_back("the pointer object 'MousePointer' needs a Rigidbody2D and a TargetJoint2D to "
+                              "follow the finger");
+        }
+    } else {
+        missing.push_back("no active object named 'MousePointer' (the pointer that strokes follow)");
+    }
+    if (!blockLine) missing.push_back("'blockLine' is not set: blocked segments are not shown");
+    if (!Camera::main(world())) missing.push_back("no main camera: the finger cannot be placed in the world");
+    for (const std::string& problem : missing) {
+        world().log().error("DrawingManager on '" + gameObject().path() + "': " + problem);
+    }
 }
 
 void DrawingManager::fixedUpdate() {

@@ -117,6 +117,8 @@ private:
     float cameraZ() const;
     void setPointerTrigger();
     EventSystem* eventSystem() const;
+    /// Logs what the scene lacks for drawing (templates, the pointer object, the block line, a camera).
+    void reportMissingParts();
 
     /// This component handled the press of the touch now down. The hold and the release of a touch
     /// pressed while its object was off are not its own: switched on by a button's click, on the
