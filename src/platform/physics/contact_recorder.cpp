@@ -72,6 +72,7 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     } else {
         it->second.touching = 0;
         it->second.graceUntil = step_ + 2;  // dropped by a rebuild or a type switch: wait before ending it
+        waiting_.push_back(it->first);
     }
 }
 
@@ -82,8 +83,12 @@ void ContactRecorder::forget(const Collider& collider) {
 }
 
 void ContactRecorder::finishStep() {
-    std::erase_if(pairs_, [&](const auto& entry) {
-        return entry.second.touching <= 0 && entry.second.graceUntil <= step_;
+    std::erase_if(waiting_, [&](const PairKey& k) {
+        auto it = pairs_.find(k);
+        if (it == pairs_.end() || it->second.touching > 0) return true;  // gone, or touching again
+        if (it->second.graceUntil > step_) return false;
+        pairs_.erase(it);
+        return true;
     });
     ++step_;
 }

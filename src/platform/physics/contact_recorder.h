@@ -64,6 +64,7 @@ private:
     const std::array<uint32_t, 32>& masks_;
     const b2World& world_;
     std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    std::vector<PairKey> waiting_;  ///< pairs in their grace period, so a step need not look at every pair
     std::vector<ContactReport> reports_;
     uint64_t step_ = 1;
 };

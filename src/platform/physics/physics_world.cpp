@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/core/world.h"
 #include "platform/physics/box2d_validation.h"
@@ -45,6 +47,71 @@ Affine2D placementInBody(const GameObject& object, const GameObject* bodyObject)
     }
     if (bodyObject) m = Affine2D::scaling(bodyObject->lossyScale().xy()) * m;
     return m;
+}
+
+// A hash of a shape's geometry, to find fixtures a rebuilt collider can keep.
+uint64_t shapeKey(const b2Shape& shape) {
+    uint64_t h = static_cast<uint64_t>(shape.GetType()) * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001B3ull;
+    };
+    switch (shape.GetType()) {
+        case b2Shape::e_polygon: {
+            const auto& p = static_cast<const b2PolygonShape&>(shape);
+            for (int32 i = 0; i < p.m_count; ++i) {
+                mix(p.m_vertices[i].x);
+                mix(p.m_vertices[i].y);
+            }
+            break;
+        }
+        case b2Shape::e_circle: {
+            const auto& c = static_cast<const b2CircleShape&>(shape);
+            mix(c.m_p.x);
+            mix(c.m_p.y);
+            mix(c.m_radius);
+            break;
+        }
+        case b2Shape::e_edge: {
+            const auto& e = static_cast<const b2EdgeShape&>(shape);
+            mix(e.m_vertex1.x);
+            mix(e.m_vertex1.y);
+            mix(e.m_vertex2.x);
+            mix(e.m_vertex2.y);
+            break;
+        }
+        default:
+            break;
+    }
+    return h;
+}
+
+bool sameShape(const b2Shape& a, const b2Shape& b) {
+    if (a.GetType() != b.GetType()) return false;
+    switch (a.GetType()) {
+        case b2Shape::e_polygon: {
+            const auto& p = static_cast<const b2PolygonShape&>(a);
+            const auto& q = static_cast<const b2PolygonShape&>(b);
+            if (p.m_count != q.m_count) return false;
+            for (int32 i = 0; i < p.m_count; ++i) {
+                if (!(p.m_vertices[i] == q.m_vertices[i])) return false;
+            }
+            return true;
+        }
+        case b2Shape::e_circle: {
+            const auto& c = static_cast<const b2CircleShape&>(a);
+            const auto& d = static_cast<const b2CircleShape&>(b);
+            return c.m_p == d.m_p && c.m_radius == d.m_radius;
+        }
+        case b2Shape::e_edge: {
+            const auto& e = static_cast<const b2EdgeShape&>(a);
+            const auto& f = static_cast<const b2EdgeShape&>(b);
+            return e.m_vertex1 == f.m_vertex1 && e.m_vertex2 == f.m_vertex2 && e.m_oneSided == f.m_oneSided;
+        }
+        default:
+            return false;
+    }
 }
 
 int depthOf(const GameObject& object) {
@@ -375,29 +442,55 @@ void PhysicsWorld::syncCollider(Collider& c) {
         c.isTrigger_ != c.builtTrigger_) {
         // A trigger that turns solid (or back) begins new contacts: the old pairs are over.
         const bool triggerChanged = c.isTrigger_ != c.builtTrigger_ && c.fixtureBody_;
-        detach(c);
-        if (triggerChanged) recorder_->forget(c);
+        const bool sameBody =
+            c.fixtureBody_ && target == c.fixtureBody_ && owner == c.owner_ && !triggerChanged;
         ColliderShapes shapes;
         c.buildShapes(placement, shapes);
         std::string problems;
         for (const std::string& p : shapes.problems) problems += (problems.empty() ? "" : "; ") + p;
         report(c, c.lastProblem_, problems);
+        std::vector<b2Fixture*> old;
+        if (sameBody) {
+            old.swap(c.fixtures_);
+        } else {
+            detach(c);
+            if (triggerChanged) recorder_->forget(c);
+        }
+        // Fixtures whose shape did not change stay: a stroke that grows by a point keeps most of its
+        // pieces, which saves Box2D work and lets their contacts carry on undisturbed.
+        std::unordered_multimap<uint64_t, size_t> unchanged;
+        for (size_t i = 0; i < old.size(); ++i) unchanged.emplace(shapeKey(*old[i]->GetShape()), i);
         const float friction = c.friction(), bounciness = c.bounciness();
         const auto user = reinterpret_cast<uintptr_t>(&c);
-        auto make = [&](const b2Shape& shape) {
+        auto place = [&](const b2Shape& shape) {
+            auto [from, to] = unchanged.equal_range(shapeKey(shape));
+            for (auto it = from; it != to; ++it) {
+                if (old[it->second] && sameShape(*old[it->second]->GetShape(), shape)) {
+                    c.fixtures_.push_back(old[it->second]);
+                    old[it->second] = nullptr;
+                    return;
+                }
+            }
             if (b2Fixture* f =
                     box2d::createFixture(*target, shape, friction, bounciness, c.isTrigger_, user)) {
                 c.fixtures_.push_back(f);
             }
         };
         c.fixtures_.reserve(shapes.size());
-        for (const auto& s : shapes.polygons) make(s);
-        for (const auto& s : shapes.circles) make(s);
-        for (const auto& s : shapes.edges) make(s);
+        for (const auto& shape : shapes.polygons) place(shape);
+        for (const auto& shape : shapes.circles) place(shape);
+        for (const auto& shape : shapes.edges) place(shape);
+        for (b2Fixture* f : old) {
+            if (f) box2d::destroyFixture(*target, f);
+        }
+        if (sameBody && (c.material_.get() != c.builtMaterial_ ||
+                         (c.material_ && c.material_->version() != c.builtMaterialVersion_))) {
+            updateMaterial(c);
+        }
         c.fixtureBody_ = target;
         c.owner_ = owner;
         if (owner) {
-            owner->colliders_.push_back(&c);
+            if (!sameBody) owner->colliders_.push_back(&c);
             owner->massDirty_ = true;
         }
         c.builtPlacement_ = placement;

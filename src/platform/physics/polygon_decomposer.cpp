@@ -335,15 +335,22 @@ Triangulation earClip(const std::vector<DVec>& pts) {
     }
 
     auto reflex = [&](int i) { return crossAt(pts[prev[i]], pts[i], pts[next[i]]) <= 0.0; };
-    // The ear's quality: 1 for an equilateral triangle, towards 0 for a sliver; -1 when it is no ear.
+    // A corner's shape: 1 for an equilateral triangle, towards 0 for a sliver; -1 for a reflex corner.
     auto quality = [&](int b) {
         const DVec &pa = pts[prev[b]], &pb = pts[b], &pc = pts[next[b]];
         const double area2 = crossAt(pa, pb, pc);
         if (area2 <= 0.0) return -1.0;
+        const double squares = (pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y) +
+                               (pc.x - pb.x) * (pc.x - pb.x) + (pc.y - pb.y) * (pc.y - pb.y) +
+                               (pa.x - pc.x) * (pa.x - pc.x) + (pa.y - pc.y) * (pa.y - pc.y);
+        return 2.0 * 1.7320508 * area2 / squares;
+    };
+    // Whether a reflex point lies in the corner's triangle, so that it is no ear. Clipper rounds crossing
+    // points to its grid, which can leave a hair-thin self-crossing in a polygon it calls simple; a point
+    // that close to the triangle's edge (two grid steps) blocks it too, so that an ear never reaches across.
+    auto blocked = [&](int b) {
+        const DVec &pa = pts[prev[b]], &pb = pts[b], &pc = pts[next[b]];
         const double ab = distance(pa, pb), bc = distance(pb, pc), ca = distance(pc, pa);
-        // Clipper rounds crossing points to its grid, which can leave a hair-thin self-crossing in a
-        // polygon it calls simple. A point that close to the ear's edge (two grid steps) blocks it too,
-        // so that an ear never reaches across such a crossing.
         const double band = std::max(2.0 / clipperScale, 1e-7 * std::max({ab, bc, ca}));
         const int x0 = column(std::min({pa.x, pb.x, pc.x}) - band),
                   x1 = column(std::max({pa.x, pb.x, pc.x}) + band);
@@ -358,15 +365,12 @@ Triangulation earClip(const std::vector<DVec>& pts) {
                     const DVec& q = pts[p];
                     if (crossAt(pa, pb, q) >= -band * ab && crossAt(pb, pc, q) >= -band * bc &&
                         crossAt(pc, pa, q) >= -band * ca && reflex(p)) {
-                        return -1.0;
+                        return true;
                     }
                 }
             }
         }
-        const double squares = (pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y) +
-                               (pc.x - pb.x) * (pc.x - pb.x) + (pc.y - pb.y) * (pc.y - pb.y) +
-                               (pa.x - pc.x) * (pa.x - pc.x) + (pa.y - pc.y) * (pa.y - pc.y);
-        return 2.0 * 1.7320508 * area2 / squares;
+        return false;
     };
     struct Candidate {
         double quality;
@@ -402,14 +406,17 @@ Triangulation earClip(const std::vector<DVec>& pts) {
     for (int i = 0; i < n; ++i) consider(i);
     int remaining = n;
     int first = 0;
+    bool lookedAgain = false;  // every corner was looked at since the last cut
     while (remaining > 3) {
-        if (heap.empty()) {
+        if (heap.empty() && !lookedAgain) {
             // Clipping can unblock ears away from the cut (a blocking point turned convex): look again.
+            lookedAgain = true;
             for (int i = 0; i < n; ++i) {
                 if (!removed[i]) consider(i);
             }
         }
         if (heap.empty()) {
+            lookedAgain = false;
             // No ear at all: rounding has left the ring touching itself. Take the flattest corner out,
             // without a triangle when it encloses nothing, so that the loop always ends.
             while (removed[first]) ++first;
@@ -431,8 +438,12 @@ Triangulation earClip(const std::vector<DVec>& pts) {
         const Candidate top = heap.top();
         heap.pop();
         if (removed[top.vertex] || top.version != version[top.vertex]) continue;
+        // The blocking test is the dear part: run it only for the corner that would be cut next. A blocked
+        // corner waits until a neighbour changes, or until the heap runs dry and every corner is looked at.
+        if (blocked(top.vertex)) continue;
         clip(top.vertex, true);
         --remaining;
+        lookedAgain = false;
     }
     while (removed[first]) ++first;
     const int a = prev[first], c = next[first];
@@ -506,7 +517,8 @@ float areaOf(std::span<const Vec2> p) {
 void mergeTriangles(const std::vector<DVec>& pts, const Triangulation& tri, ConvexDecomposition& out) {
     const int count = static_cast<int>(tri.triangles.size());
     std::vector<Ring> rings(count);
-    std::vector<int> group(count);  // the piece a triangle now belongs to (union-find)
+    std::vector<int> group(count);     // the piece a triangle now belongs to (union-find)
+    std::vector<char> checked(count);  // Box2D is known to accept the piece as it stands
     for (int t = 0; t < count; ++t) {
         rings[t].index = {tri.triangles[t][0], tri.triangles[t][1], tri.triangles[t][2]};
         rings[t].count = 3;
@@ -546,11 +558,12 @@ void mergeTriangles(const std::vector<DVec>& pts, const Triangulation& tri, Conv
         if (candidate.count > b2_maxPolygonVertices || box2d::polygonProblem(candidate.span())) continue;
         rp = merged;
         group[q] = p;
+        checked[p] = 1;
     }
     for (int t = 0; t < count; ++t) {
         if (find(t) != t) continue;
         const PieceBuffer piece = pieceOf(pts, rings[t]);
-        if (box2d::polygonProblem(piece.span())) continue;  // a sliver no neighbour could take in
+        if (!checked[t] && box2d::polygonProblem(piece.span())) continue;  // a sliver no neighbour took in
         out.area += areaOf(piece.span());
         out.pieces.emplace_back(piece.points.begin(), piece.points.begin() + piece.count);
     }
