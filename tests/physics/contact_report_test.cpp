@@ -174,13 +174,13 @@ TEST_F(ContactTest, BodyTypeSwitchedInAReportTakesEffectBeforeTheNextStep) {
 TEST_F(ContactTest, DestroyingAndHidingInAReportKeepsTheOtherReports) {
     ground(0.0f, "Floor");
     std::vector<GameObject*> balls;
-    std::vector<Recorder*> logs;
+    std::vector<std::shared_ptr<Recorder>> logs;  // kept past the destruction of their objects
     for (int i = 0; i < 4; ++i) {
         GameObject& b = object("Ball" + std::to_string(i), {static_cast<float>(i) - 1.5f, 0.3f});
         body(b);
         circle(b, 0.25f);
         balls.push_back(&b);
-        logs.push_back(&b.addComponent<Recorder>());
+        logs.push_back(std::static_pointer_cast<Recorder>(b.addComponent<Recorder>().shared_from_this()));
     }
     // The first ball to land destroys one neighbour, hides another and hides itself.
     int handled = 0;
@@ -198,7 +198,7 @@ TEST_F(ContactTest, DestroyingAndHidingInAReportKeepsTheOtherReports) {
     // All four touched the floor in the same step: the floor heard of every one of them.
     EXPECT_EQ(floorLog.contacts.size(), 4u);
     int heard = 0;
-    for (Recorder* r : logs) heard += static_cast<int>(r->contacts.size());
+    for (const auto& r : logs) heard += static_cast<int>(r->contacts.size());
     EXPECT_EQ(heard, 2);  // the first ball and the one left untouched; hidden and destroyed ones hear nothing
 }
 

@@ -341,7 +341,9 @@ void PhysicsWorld::createBody(Rigidbody2D& body) {
 void PhysicsWorld::applySettings(Rigidbody2D& body) {
     Rigidbody2D::Settings& s = body.settings_;
     Rigidbody2D::Settings& a = body.applied_;
-    if (s == a) return;
+    // Asked for while Box2D steps (it cannot be, as no game code runs then, but never lose it): the
+    // update before the next step applies it.
+    if (s == a || box2d_->IsLocked()) return;
     b2Body& b = *body.body_;
     if (s.type != a.type && box2d::setType(b, toB2(s.type))) {
         // A body made kinematic stops where it is: it is being fixed to something (a lift, a wheel).
@@ -366,6 +368,7 @@ void PhysicsWorld::applySettings(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::applyMass(Rigidbody2D& body) {
+    if (box2d_->IsLocked()) return;
     // Mass, centre and inertia of the colliders' shapes, summed in double so that far-off shapes do not
     // lose their own inertia to rounding.
     double mass = 0.0, cx = 0.0, cy = 0.0, inertiaAtOrigin = 0.0;
