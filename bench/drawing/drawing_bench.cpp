@@ -1,0 +1,272 @@
+// What drawing costs as a stroke grows: one accepted point (the outline rebuilt from every point, handed
+// to the collider, and the collider rebuilt as the next physics step does it) and the conversion into a
+// falling body, for strokes of 50 to 800 points. After the runs, the growth from each size to the next
+// is printed: twice the points should cost about twice the time, not four times.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/game_app.h"
+#include "drawing/drawing_manager.h"
+#include "drawing/stroke_outline.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/polygon_collider_2d.h"
+#include "platform/physics/polygon_decomposer.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/line_renderer.h"
+
+namespace pawline {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int sizes[] = {50, 100, 200, 400, 800};
+
+/// A stroke as a player writes a long one: rows 8 units wide and 0.5 apart, joined at alternate ends,
+/// with a point every 0.15 along it (even across a corner more than verticesDistance from the one before).
+/// 800 points make fourteen rows.
+std::vector<Vec2> strokePoints(int count) {
+    constexpr float row = 8.0f, gap = 0.5f, spacing = 0.15f;
+    std::vector<Vec2> out;
+    for (int i = 0; i < count; ++i) {
+        const float s = spacing * static_cast<float>(i);
+        const int r = static_cast<int>(s / (row + gap));
+        const float along = s - static_cast<float>(r) * (row + gap);
+        const bool rightwards = r % 2 == 0;
+        const float top = 8.0f - gap * static_cast<float>(r);
+        if (along < row) {
+            out.push_back({rightwards ? -4.0f + along : 4.0f - along, top});
+        } else {
+            out.push_back({rightwards ? 4.0f : -4.0f, top - (along - row)});
+        }
+    }
+    return out;
+}
+
+/// The runner's world on a scene with nothing in the way, and the drawing component after its set-up.
+struct DrawingBench {
+    DrawingBench() {
+        dir = fs::temp_directory_path() / ("pawline_drawing_bench_" + std::to_string(::getpid()));
+        RunOptions options;
+        options.headless = true;
+        options.scene = "DrawingBench";
+        options.dataDir = dir.string();
+        options.assetDirs = {PAWLINE_BENCH_ASSETS_DIR};
+        app = std::make_unique<GameApp>(options);
+        std::string error;
+        if (!app->setUp(error)) {
+            std::fprintf(stderr, "drawing_bench: %s\n", error.c_str());
+            std::exit(1);
+        }
+        world().frame(1.0f / 60.0f);
+        drawing = world().find("DrawingManager")->getComponent<DrawingManager>();
+        physics = world().system<PhysicsWorld>();
+    }
+    ~DrawingBench() {
+        app.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    World& world() { return app->world(); }
+    GameObject& pointer() { return *drawing->mousePointer.get(); }
+    void placePointer(Vec2 p) { pointer().setPosition(Vec3{p.x, p.y, pointer().position().z}); }
+    /// One physics step, as comes between two samples of the finger in the game. Box2D forgets the
+    /// fixtures it was told had moved only in a step; measuring rebuild after rebuild without one would
+    /// time a list growing without end (b2BroadPhase::UnBufferMove scans it for every removed fixture).
+    void step() { physics->fixedStep(world(), world().time().fixedDeltaTime); }
+
+    /// Removes the last stroke's body and draws `count` points of the stroke with the component's own
+    /// operations, as the frames of a drag would.
+    void draw(const std::vector<Vec2>& points, int count) {
+        if (GameObject* old = drawing->clone.get()) world().destroy(*old);
+        drawing->gameObject().setActive(true);
+        world().frame(1.0f / 60.0f);
+        placePointer(points[0]);
+        drawing->StartStroke();
+        drawing->centerOfMass = {};
+        drawing->centerOfMassCount = 0;
+        for (int i = 1; i < count; ++i) {
+            placePointer(points[static_cast<size_t>(i)]);
+            drawing->DrawVisibleLine();
+            if (i % 2 == 0) step();
+        }
+        step();
+        if (drawing->posCount + 1 != count) {
+            std::fprintf(stderr, "drawing_bench: only %d of %d points were accepted\n", drawing->posCount + 1, count);
+            std::exit(1);
+        }
+    }
+
+    fs::path dir;
+    std::unique_ptr<GameApp> app;
+    DrawingManager* drawing = nullptr;
+    PhysicsWorld* physics = nullptr;
+};
+
+DrawingBench& bench() {
+    static DrawingBench instance;
+    return instance;
+}
+
+double secondsSince(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
+
+// The stroke has n - 1 points; the finger reaches the n-th. Timed: the sampling of that point (segment
+// check, preview line, outline, collider path) and the physics update that rebuilds the collider.
+void BM_AcceptPoint(benchmark::State& state) {
+    DrawingBench& b = bench();
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Vec2> points = strokePoints(n);
+    b.draw(points, n - 1);
+    DrawingManager& dm = *b.drawing;
+    for (auto _ : state) {
+        b.placePointer(points.back());
+        const auto begin = Clock::now();
+        dm.DrawVisibleLine();
+        b.physics->flush();
+        state.SetIterationTime(secondsSince(begin));
+        if (dm.posCount + 1 != n) state.SkipWithError("the point was not accepted");
+        // Back to n - 1 points, untimed.
+        dm.newVerticies_.pop_back();
+        dm.newVerticies.pop_back();
+        --dm.posCount;
+        dm.pathLine->setPositionCount(dm.posCount + 1);
+        dm.updateOutline(dm.newVerticies.size());
+        b.step();
+    }
+    state.counters["points"] = n;
+}
+
+// The stroke of n points is converted: solid outline, centre of mass, mass, dynamic body, and the physics
+// update that builds its fixtures.
+void BM_Conversion(benchmark::State& state) {
+    DrawingBench& b = bench();
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Vec2> points = strokePoints(n);
+    b.draw(points, n);
+    DrawingManager& dm = *b.drawing;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        dm.makeLinePhysics();
+        b.physics->flush();
+        state.SetIterationTime(secondsSince(begin));
+        // Back to the stroke as it was drawn, untimed.
+        dm.newVerticies.pop_back();
+        dm.centerOfMass = {};
+        dm.centerOfMassCount = 0;
+        dm.pathPolygonCollider->setTrigger(true);
+        dm.pathRigidbody->setBodyType(BodyType::kinematicBody);
+        dm.pathRigidbody->setMass(1.0f);
+        dm.pathRigidbody->setCenterOfMass({0.0f, 0.0f});
+        dm.updateOutline(dm.newVerticies.size());
+        b.step();
+    }
+    state.counters["points"] = n;
+}
+
+// The parts, to see where the time goes: the outline alone, and the physics layer's cutting of that
+// outline into convex pieces.
+void BM_OutlineOnly(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Vec2> points = strokePoints(n);
+    std::vector<Vec2> outline;
+    float angle = 0.0f;
+    for (auto _ : state) {
+        buildStrokeOutline(points, points.size(), 0.22f, 0.22f, angle, outline);
+        benchmark::DoNotOptimize(outline.data());
+    }
+    state.counters["points"] = n;
+}
+
+void BM_DecomposeOutline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Vec2> points = strokePoints(n);
+    std::vector<Vec2> outline;
+    float angle = 0.0f;
+    buildStrokeOutline(points, points.size(), 0.22f, 0.22f, angle, outline);
+    const std::vector<std::vector<Vec2>> paths{outline};
+    for (auto _ : state) {
+        ConvexDecomposition d = decomposePolygon(paths);
+        benchmark::DoNotOptimize(d.pieces.data());
+    }
+    state.counters["points"] = n;
+}
+
+void sizesOf(benchmark::internal::Benchmark* b) {
+    for (int n : sizes) b->Arg(n);
+}
+
+BENCHMARK(BM_AcceptPoint)->Apply(sizesOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Conversion)->Apply(sizesOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OutlineOnly)->Apply(sizesOf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecomposeOutline)->Apply(sizesOf)->Unit(benchmark::kMicrosecond);
+
+/// Prints as usual and keeps each run's time per iteration, for the growth table.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const std::string family = name.substr(0, name.find('/'));
+            const int points = std::stoi(name.substr(name.find('/') + 1));
+            times[family][points] = run.GetAdjustedRealTime() * 1e-3;  // microseconds -> milliseconds
+        }
+    }
+    void printGrowth() const {
+        std::printf("\nGrowth with the stroke's length (time per operation, ms; x: against the size before)\n");
+        for (const auto& [family, byPoints] : times) {
+            std::printf("  %-22s", family.c_str());
+            double previous = 0.0;
+            for (const auto& [points, ms] : byPoints) {
+                if (previous > 0.0) {
+                    std::printf("  %4d: %7.3f (x%.2f)", points, ms, ms / previous);
+                } else {
+                    std::printf("  %4d: %7.3f        ", points, ms);
+                }
+                previous = ms;
+            }
+            std::printf("\n");
+        }
+        auto at = [&](const char* family, int points) {
+            auto f = times.find(family);
+            if (f == times.end()) return -1.0;
+            auto p = f->second.find(points);
+            return p == f->second.end() ? -1.0 : p->second;
+        };
+        const double accept = at("BM_AcceptPoint", 400);
+        const double convert = at("BM_Conversion", 400);
+        if (accept >= 0.0 && convert >= 0.0) {
+            std::printf("At 400 points: an accepted point %.3f ms (goal under 0.5: %s), the conversion %.3f ms "
+                        "(goal under 2: %s)\n",
+                        accept, accept < 0.5 ? "met" : "MISSED", convert, convert < 2.0 ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> times;
+};
+
+}  // namespace
+}  // namespace pawline
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    pawline::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printGrowth();
+    benchmark::Shutdown();
+    return 0;
+}
