@@ -102,9 +102,10 @@ TEST_F(SyncTest, KinematicStrokeSpinsWithTheLifterWheel) {
     wheelBody.setAngularDrag(0.0f);
     wheelBody.setAngularVelocity(2.0f);
     GameObject& stroke = object("Stroke", {1.5f, 0});
-    body(stroke, BodyType::kinematicBody);
+    auto& strokeBody = body(stroke, BodyType::kinematicBody);
     box(stroke, {1.0f, 0.2f});
     stroke.setParent(&wheel);
+    const Vec3 fixedAt = stroke.localPosition();
     GameObject& enemy = object("Enemy", {0, 1.6f});
     auto& enemyBody = body(enemy);
     enemyBody.setGravityScale(0.0f);
@@ -115,6 +116,9 @@ TEST_F(SyncTest, KinematicStrokeSpinsWithTheLifterWheel) {
     EXPECT_NEAR(stroke.position().y, 1.5f * std::sin(wheel.rotation()), 1e-3f);
     EXPECT_NEAR(stroke.rotation(), wheel.rotation(), 1e-5f);
     EXPECT_EQ(physics->overlapPoint(stroke.position().xy()), stroke.getComponent<Collider>());
+    // Fixed to the wheel: its own place on it and its own velocity do not creep.
+    EXPECT_EQ(stroke.localPosition(), fixedAt);
+    EXPECT_EQ(strokeBody.velocity(), (Vec2{0.0f, 0.0f}));
     // The enemy stood in the stroke's path a quarter turn in: it was swept away with the stroke's speed.
     EXPECT_GT(enemyBody.velocity().length(), 1.0f);
 }

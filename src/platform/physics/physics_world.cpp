@@ -645,6 +645,7 @@ void PhysicsWorld::carryKinematicBodies(float seconds) {
         // Start the body that far behind its new pose, so that the step ends it exactly there: body and
         // transform agree after every step.
         b2Body& body = *b->body_;
+        b->ownVelocity_ = {box2d::fromB2(body.GetLinearVelocity()), body.GetAngularVelocity()};
         box2d::setTransform(body, box2d::fromB2(body.GetPosition()) - b->carryVelocity_.position * seconds,
                             body.GetAngle() - b->carryVelocity_.angle * seconds);
         box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) + b->carryVelocity_.position);
@@ -674,10 +675,9 @@ void PhysicsWorld::writeBack() {
         const bool carried = !(b->carry_ == Rigidbody2D::Pose{});
         if (b->settings_.type == BodyType::kinematicBody) {
             if (carried) {
-                // The step brought it to its new pose; what is left is its own velocity.
-                const Rigidbody2D::Pose v = b->carryVelocity_;
-                box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) - v.position);
-                box2d::setAngularVelocity(body, body.GetAngularVelocity() - v.angle);
+                // The step brought it to its new pose; what is left is its own velocity, exactly as it was.
+                box2d::setLinearVelocity(body, b->ownVelocity_.position);
+                box2d::setAngularVelocity(body, b->ownVelocity_.angle);
                 b->carry_ = {};
                 b->carryVelocity_ = {};
             }

@@ -151,6 +151,7 @@ private:
     Pose syncedPose_;     ///< the object's world pose when body and transform last agreed
     Pose carry_;          ///< movement given by code or moving parents since the last step
     Pose carryVelocity_;  ///< the velocity added for this step to make that movement
+    Pose ownVelocity_;    ///< the body's own velocity, given back after that step
     std::vector<Collider*> colliders_;
     bool reportedBadPose_ = false;
 };
