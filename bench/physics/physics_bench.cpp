@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -122,40 +123,65 @@ void buildPlain(b2World& world) {
     }
 }
 
-// Where the pile ends up, to show that both runs simulate the same world.
-std::map<std::string, float> meanHeight;
+// The fastest run of each, and where the pile ended up (to show that both simulate the same world).
+struct Comparison {
+    double engine = INFINITY;
+    double plain = INFINITY;
+    float engineHeight = 0.0f;
+    float plainHeight = 0.0f;
+} comparison;
 
-void engineWorld(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>();
-        world->addSystem(std::make_unique<PhysicsWorld>(*world));
-        buildEngine(*world);
-        state.ResumeTiming();
-        for (int i = 0; i < stepsPerRun; ++i) world->frame(step);
-        state.PauseTiming();
-        float sum = 0.0f;
-        for (auto* b : world->findObjectsOfType<Rigidbody2D>()) sum += b->position().y;
-        meanHeight["engine"] = sum / bodyCount;
-        world.reset();
-        state.ResumeTiming();
-    }
+double runEngine(benchmark::State& state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    world->addSystem(std::make_unique<PhysicsWorld>(*world));
+    buildEngine(*world);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < stepsPerRun; ++i) world->frame(step);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    float sum = 0.0f;
+    for (auto* b : world->findObjectsOfType<Rigidbody2D>()) sum += b->position().y;
+    comparison.engineHeight = sum / bodyCount;
+    world.reset();
+    state.ResumeTiming();
+    return ms;
 }
 
-void plainBox2d(benchmark::State& state) {
+double runPlain(benchmark::State& state) {
+    state.PauseTiming();
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    buildPlain(*world);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < stepsPerRun; ++i) world->Step(step, 8, 3);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    float sum = 0.0f;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) sum += b->GetPosition().y;
+    comparison.plainHeight = sum / bodyCount;
+    world.reset();
+    state.ResumeTiming();
+    return ms;
+}
+
+// Engine and plain Box2D take turns, and each is judged by its fastest run: the machine may be busy
+// with other work meanwhile, and taking turns spreads that over both alike.
+void engineAgainstPlainBox2d(benchmark::State& state) {
+    int turn = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
-        buildPlain(*world);
-        state.ResumeTiming();
-        for (int i = 0; i < stepsPerRun; ++i) world->Step(step, 8, 3);
-        state.PauseTiming();
-        float sum = 0.0f;
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) sum += b->GetPosition().y;
-        meanHeight["plain"] = sum / bodyCount;
-        world.reset();
-        state.ResumeTiming();
+        const bool engineFirst = turn++ % 2 == 0;
+        const double first = engineFirst ? runEngine(state) : runPlain(state);
+        const double second = engineFirst ? runPlain(state) : runEngine(state);
+        comparison.engine = std::min(comparison.engine, engineFirst ? first : second);
+        comparison.plain = std::min(comparison.plain, engineFirst ? second : first);
     }
+    state.counters["engine_ms"] = comparison.engine;
+    state.counters["plain_ms"] = comparison.plain;
+    state.counters["ratio"] = comparison.engine / comparison.plain;
 }
 
 // The outline the drawn line makes of a stroke: left-hand offsets from the last point back to the
@@ -213,10 +239,7 @@ void strokeDecomposition(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(decomposePolygon(paths));
 }
 
-// Repeated, and compared by their fastest runs: the machine may be busy with other work meanwhile, and
-// the fastest run is the one least disturbed by it.
-BENCHMARK(engineWorld)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(plainBox2d)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(engineAgainstPlainBox2d)->Unit(benchmark::kMillisecond)->Iterations(16);
 BENCHMARK(strokeCollider)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeDecomposition)
     ->Arg(50)
@@ -226,34 +249,18 @@ BENCHMARK(strokeDecomposition)
     ->Arg(800)
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's fastest time per iteration, for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            auto [it, added] = times.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
-            if (!added) it->second = std::min(it->second, r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.times.find("engineWorld");
-    const auto plain = reporter.times.find("plainBox2d");
-    if (engine != reporter.times.end() && plain != reporter.times.end() && plain->second > 0.0) {
+    benchmark::RunSpecifiedBenchmarks();
+    if (std::isfinite(comparison.engine) && std::isfinite(comparison.plain)) {
         std::printf(
             "\n%d bodies, %d steps: engine %.2f ms, plain Box2D %.2f ms, ratio %.3f (goal: at most 1.15)\n",
-            bodyCount, stepsPerRun, engine->second, plain->second, engine->second / plain->second);
-        std::printf("mean final height: engine %.3f, plain Box2D %.3f\n", meanHeight["engine"],
-                    meanHeight["plain"]);
+            bodyCount, stepsPerRun, comparison.engine, comparison.plain,
+            comparison.engine / comparison.plain);
+        std::printf("mean final height: engine %.3f, plain Box2D %.3f\n", comparison.engineHeight,
+                    comparison.plainHeight);
     }
     benchmark::Shutdown();
     return 0;

@@ -50,6 +50,9 @@ TEST_F(BodyTest, MassCentreAndInertiaStayConsistent) {
     rb.setUseAutoMass(true);
     EXPECT_FLOAT_EQ(rb.mass(), 2.0f);
     EXPECT_NEAR(rb.inertia(), 2.0f * 5.0f / 12.0f, 1e-5f);
+    o.getComponent<Collider>()->setDensity(3.0f);
+    EXPECT_FLOAT_EQ(rb.mass(), 6.0f);
+    o.getComponent<Collider>()->setDensity(1.0f);
     rb.setUseAutoMass(false);
     EXPECT_FLOAT_EQ(rb.mass(), 2.0f);  // switching off keeps what was computed
 

@@ -120,11 +120,14 @@ int depthOf(const GameObject& object) {
     return depth;
 }
 
-void deliverTo(GameObject* object, const std::function<void(Component&)>& call) {
+void deliverTo(GameObject* object, const std::function<void(Component&)>& call,
+               std::vector<Component*>& scratch) {
     if (!object || object->destroyed() || !object->activeInHierarchy()) return;
-    // A report may add or remove components; walk a copy.
-    const auto components = object->components();
-    for (const auto& c : components) {
+    // A report may add or remove components: walk the ones there now. Plain pointers are safe for that:
+    // components are only freed at the end of the frame.
+    scratch.clear();
+    for (const auto& c : object->components()) scratch.push_back(c.get());
+    for (Component* c : scratch) {
         if (!c->isActiveAndEnabled() || !object->activeInHierarchy()) continue;
         call(*c);
     }
@@ -430,7 +433,11 @@ void PhysicsWorld::applyPending(Rigidbody2D& body) {
 
 void PhysicsWorld::syncCollider(Collider& c) {
     GameObject& object = c.gameObject();
-    Rigidbody2D* owner = c.attachedRigidbody();
+    // A body on the collider's own object stays its nearest body for as long as it exists; only other
+    // colliders need the walk up the hierarchy.
+    Rigidbody2D* owner = c.owner_ && &c.owner_->gameObject() == &object && !c.owner_->destroyed()
+                             ? c.owner_
+                             : c.attachedRigidbody();
     b2Body* target = ground_;
     if (owner) {
         // A body that is switched off takes its colliders out of the simulation with it.
@@ -716,8 +723,8 @@ void PhysicsWorld::deliver(const std::vector<ContactReport>& reports) {
                 collision.relativeVelocity = side == 0 ? r.relativeVelocity : -r.relativeVelocity;
                 call = [collision](Component& c) { c.onCollisionEnter(collision); };
             }
-            deliverTo(own, call);
-            if (ownBody && ownBody != own) deliverTo(ownBody, call);
+            deliverTo(own, call, receivers_);
+            if (ownBody && ownBody != own) deliverTo(ownBody, call, receivers_);
         }
     }
 }

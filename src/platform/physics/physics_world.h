@@ -143,6 +143,7 @@ private:
     std::vector<TargetJoint2D*> joints_;
     std::vector<Rigidbody2D*> carried_;  ///< kinematic bodies given a parent's velocity for this step
     std::vector<Rigidbody2D*> writeOrder_;
+    std::vector<Component*> receivers_;  ///< the components a report is being delivered to
     uint64_t nextSequence_ = 1;
     bool refilterAll_ = false;
     bool queriesHitTriggers_ = true;
