@@ -92,7 +92,7 @@ TEST_F(ContentTest, DumpShowsBodyAndColliderState) {
     JsonFieldWriter bodyOut(body), colliderOut(collider);
     rb.fields(bodyOut);
     poly.fields(colliderOut);
-    EXPECT_EQ(body["type"], "dynamic");
+    EXPECT_EQ(body["bodyTypeName"], "dynamic");
     EXPECT_EQ(body["bodyType"], 0);
     EXPECT_FLOAT_EQ(body["mass"].get<float>(), 1.0f);
     EXPECT_EQ(body["centerOfMass"], nlohmann::json::array({0.5f, 0.1f}));

@@ -59,7 +59,7 @@ void Rigidbody2D::fields(FieldVisitor& v) {
     v("freezeRotation", settings_.freezeRotation);
     v("velocity", velocity_);
     v("angularVelocity", angularVelocity_);
-    v.readOnly("type", std::string(typeText(settings_.type)));
+    v.readOnly("bodyTypeName", std::string(typeText(settings_.type)));  // "type" names the component in the dump
     v.readOnly("angularVelocityDegrees", angularVelocity_ * degreesPerRadian);
     v.readOnly("inertia", inertia());
     v.readOnly("sleeping", isSleeping());
