@@ -263,6 +263,82 @@ TEST(Strokes, ATouchOnALayerMaskColliderIsRefused) {
     EXPECT_FALSE(scene.drawing().gameObject().activeSelf());
 }
 
+TEST(Strokes, AStrokeWhoseEveryNextPointIsBlockedEndsAsADot) {
+    DrawingScene scene("DrawingWall");
+    ASSERT_TRUE(scene.ok());
+    DrawingManager& dm = scene.drawing();
+    // Right next to the wall (its left face is at x = -0.15): the stroke starts, and every point after
+    // the first lies beyond the wall.
+    scene.press({-0.3f, 4});
+    scene.move({-0.22f, 4});
+    ASSERT_TRUE(dm.isBeginDrawOnTouch);
+    scene.drag({-0.22f, 4}, {1, 4});
+    scene.frames(5);
+    EXPECT_EQ(dm.posCount, 0);
+    EXPECT_TRUE(dm.blockLine->gameObject().activeSelf()) << "the blocked segment is shown";
+    scene.release({1, 4});
+    EXPECT_TRUE(scene.drawnBodies().empty());
+    EXPECT_EQ(scene.named("Dot").size(), 1u);
+    EXPECT_EQ(DrawingManager::cloneNumber, 0) << "the next body is Drawing0 again";
+    EXPECT_FALSE(dm.blockLine->gameObject().activeSelf());
+}
+
+TEST(Strokes, AStrokeMayBeDrawnThroughAnEarlierStrokesBody) {
+    DrawingScene scene("Sandbox");
+    ASSERT_TRUE(scene.ok());
+    DrawingManager& dm = scene.drawing();
+    dm.fixedPosition = true;  // the first stroke stays where it is drawn
+    scene.press({0, 6});
+    scene.drag({0, 6}, {0, 3});
+    scene.release({0, 3});
+    Rigidbody2D* first = scene.body();
+    ASSERT_EQ(first->bodyType(), BodyType::staticBody) << "fixedPosition makes the body static";
+    EXPECT_TRUE(dm.clone->getComponents<FreezeMoving>().empty());
+    scene.frames(30);
+    EXPECT_EQ(dm.clone->position(), Vec3(0, 0, 0));
+
+    dm.gameObject().setActive(true);
+    scene.press({-2, 4.5f});
+    scene.drag({-2, 4.5f}, {2, 4.5f});
+    ASSERT_GT(dm.newVerticies_.size(), 20u);
+    EXPECT_GT(dm.newVerticies_.back().x, 1.5f) << "straight across Drawing0";
+    scene.release({2, 4.5f});
+    EXPECT_EQ(scene.drawnBodies().size(), 2u);
+}
+
+TEST(Strokes, TheCentreOfMassMarkerRidesOnTheBody) {
+    DrawingScene scene("Sandbox");
+    ASSERT_TRUE(scene.ok());
+    DrawingManager& dm = scene.drawing();
+    dm.showMassCenter = true;
+    scene.startStrokeAt({-1, 4});
+    scene.samplePointer({0, 4});
+    scene.samplePointer({0, 5});
+    dm.onTouchUp();
+    GameObject* marker = dm.massCenterClone.get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->parent(), dm.clone.get());
+    EXPECT_NEAR(marker->position().x, dm.centerOfMass.x, 1e-5f);
+    EXPECT_NEAR(marker->position().y, dm.centerOfMass.y, 1e-5f);
+    scene.frames(30);
+    const Vec3 centre = dm.clone->transformPoint(Vec3(dm.centerOfMass, 0.0f));
+    EXPECT_NEAR(marker->position().x, centre.x, 1e-4f) << "it falls with the body";
+    EXPECT_NEAR(marker->position().y, centre.y, 1e-4f);
+}
+
+// Any script may draw in the sandbox's sky between (-3, 3) and (3, 6): nothing there catches a touch.
+TEST(Sandbox, TheDrawingAreaIsFreeOfCollidersAndUi) {
+    DrawingScene scene("Sandbox");
+    ASSERT_TRUE(scene.ok());
+    auto* ui = uiOf(scene.world());
+    for (float x = -3.0f; x <= 3.0f; x += 0.125f) {
+        for (float y = 3.0f; y <= 6.0f; y += 0.125f) {
+            EXPECT_TRUE(scene.physics().overlapPointAll({x, y}, layers::all).empty()) << x << ", " << y;
+            EXPECT_TRUE(ui->raycastAll(scene.world(), scene.toScreen({x, y})).empty()) << x << ", " << y;
+        }
+    }
+}
+
 // The sandbox's "Draw again" button switches the drawing back on at its release. The touch that pressed
 // it was not the drawing's: its release must not convert the old stroke again nor switch drawing off.
 TEST(SwitchedOnAgain, TheReleaseOfATouchPressedWhileOffIsNotHandled) {
