@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/demo_components.h"
@@ -52,24 +51,6 @@ fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "pawline";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/pawline";
     return fs::path(".pawline");
-}
-
-std::optional<json> readJsonFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        error = file + ": " + what;
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -180,7 +161,7 @@ bool GameApp::setUp(std::string& error) {
     });
 
     if (!options_.scriptFile.empty()) {
-        auto doc = readJsonFile(options_.scriptFile, error);
+        auto doc = readJsonFile(options_.scriptFile, options_.scriptFile, error);
         if (!doc) return false;
         std::string why;
         auto events = parseInputScript(*doc, why);

@@ -53,12 +53,10 @@ std::optional<fs::path> Content::resolve(const std::string& resourcePath, const 
     return std::nullopt;
 }
 
-std::optional<json> Content::readJson(const std::string& resourcePath, std::string& error) const {
-    auto file = resolve(resourcePath, ".json", error);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+std::optional<json> readJsonFile(const fs::path& file, const std::string& shownName, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = file->string() + ": cannot be read";
+        error = "cannot read " + shownName;
         return std::nullopt;
     }
     std::stringstream text;
@@ -69,9 +67,15 @@ std::optional<json> Content::readJson(const std::string& resourcePath, std::stri
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix: the rest reads plainly.
         if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        error = resourcePath + ".json: " + what;
+        error = shownName + ": " + what;
         return std::nullopt;
     }
+}
+
+std::optional<json> Content::readJson(const std::string& resourcePath, std::string& error) const {
+    auto file = resolve(resourcePath, ".json", error);
+    if (!file) return std::nullopt;
+    return readJsonFile(*file, resourcePath + ".json", error);
 }
 
 std::shared_ptr<Prefab> Content::loadPrefab(const std::string& resourcePath, std::string& error) {

@@ -17,6 +17,11 @@ namespace pawline {
 
 class World;
 
+/// Reads and parses a JSON file. Errors ("cannot read NAME", or NAME with the parse position) show the file
+/// as shownName.
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& shownName,
+                                           std::string& error);
+
 /// The game's content: the folders scenes, templates and assets are read from, the component types
 /// files may name, and the shared assets loaded so far. One per run, kept as a world service.
 ///
