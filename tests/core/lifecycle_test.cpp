@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,24 @@ TEST_F(LifecycleTest, RemovedComponentLeavesAtEndOfFrame) {
     world.frame(frame);
     EXPECT_EQ(calls, (std::vector<std::string>{"A.disable", "A.destroy"}));
     EXPECT_TRUE(a.components().empty());
+}
+
+TEST_F(LifecycleTest, ComponentRemovedBeforeItStartsIsForgotten) {
+    // Made and trimmed during an update, as a drawn body loses its chain collider: the removed component
+    // is freed at the end of the frame and must not be started in the next.
+    auto& spawner = world.createObject("A").addComponent<Recorder>();
+    GameObject* made = nullptr;
+    spawner.onUpdate = [&](Recorder& self) {
+        if (made) return;
+        made = &self.world().createObject("B");
+        auto& doomed = made->addComponent<Recorder>();
+        made->addComponent<Recorder>();
+        made->removeComponent(doomed);
+    };
+    world.frame(frame);
+    world.frame(frame);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.start"), 1) << "only the kept recorder starts";
+    EXPECT_EQ(made->components().size(), 1u);
 }
 
 TEST_F(LifecycleTest, SceneChangeKeepsPersistentObjects) {

@@ -244,6 +244,8 @@ void World::destroyPending() {
             list.erase(std::remove(list.begin(), list.end(), keep), list.end());
         }
     }
+    // Forget destroyed components everywhere a plain pointer to them is kept, before they are freed.
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
     std::erase_if(invocations_, [](const Invocation& i) {
