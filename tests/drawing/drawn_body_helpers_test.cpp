@@ -87,6 +87,20 @@ TEST(DestroyPath, PermanentBodiesAndLifeTimesOfZeroOrLessNeverExpire) {
     }
 }
 
+TEST(DestroyPath, ALifeTimeShorterThanAFrameRemovesTheBodyOnTheReleaseFrame) {
+    DrawingScene scene("Sandbox", exactFrame);
+    ASSERT_TRUE(scene.ok());
+    scene.drawing().isPermanent = false;
+    scene.drawing().lifeTime = 0.001f;
+    drawAndHold(scene);
+    std::weak_ptr<GameObject> body = scene.drawing().clone->weak_from_this();
+    // The release converts the body, gives it a FreezeMoving and removes it, all in one frame.
+    scene.release({1, 4.5f});
+    EXPECT_TRUE(body.expired());
+    scene.frames(3);
+    EXPECT_TRUE(scene.drawnBodies().empty());
+}
+
 TEST(DestroyPath, ABodyThatIsNoLongerTheNewestAtTheReleaseKeepsWaiting) {
     DrawingScene scene("Sandbox", exactFrame);
     ASSERT_TRUE(scene.ok());
