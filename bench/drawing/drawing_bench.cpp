@@ -1,7 +1,8 @@
 // What drawing costs as a stroke grows: one accepted point (the outline rebuilt from every point, handed
 // to the collider, and the collider rebuilt as the next physics step does it) and the conversion into a
 // falling body, for strokes of 50 to 800 points. After the runs, the growth from each size to the next
-// is printed: twice the points should cost about twice the time, not four times.
+// is printed: twice the points should cost about twice the time, not four times. A scribble crossing
+// itself is measured apart: the physics layer must merge its overlapping outline first.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,21 @@ std::vector<Vec2> strokePoints(int count) {
         } else {
             out.push_back({rightwards ? 4.0f : -4.0f, top - (along - row)});
         }
+    }
+    return out;
+}
+
+/// A scribble that crosses itself again and again (a Lissajous figure), a point every 0.15: the outline
+/// overlaps itself and the physics layer has to merge it before cutting it into pieces.
+std::vector<Vec2> scribblePoints(int count) {
+    auto at = [](float t) { return Vec2{4.0f * std::sin(0.7f * t), 4.0f + 3.5f * std::sin(0.5f * t + 1.0f)}; };
+    std::vector<Vec2> out{at(0.0f)};
+    float t = 0.0f;
+    while (static_cast<int>(out.size()) < count) {
+        float dt = 0.001f;
+        while (distance(at(t + dt), out.back()) < 0.15f) dt *= 1.1f;
+        t += dt;
+        out.push_back(at(t));
     }
     return out;
 }
@@ -123,10 +139,9 @@ double secondsSince(Clock::time_point begin) { return std::chrono::duration<doub
 
 // The stroke has n - 1 points; the finger reaches the n-th. Timed: the sampling of that point (segment
 // check, preview line, outline, collider path) and the physics update that rebuilds the collider.
-void BM_AcceptPoint(benchmark::State& state) {
+void acceptPoint(benchmark::State& state, const std::vector<Vec2>& points) {
     DrawingBench& b = bench();
-    const int n = static_cast<int>(state.range(0));
-    const std::vector<Vec2> points = strokePoints(n);
+    const int n = static_cast<int>(points.size());
     b.draw(points, n - 1);
     DrawingManager& dm = *b.drawing;
     for (auto _ : state) {
@@ -145,6 +160,11 @@ void BM_AcceptPoint(benchmark::State& state) {
         b.step();
     }
     state.counters["points"] = n;
+}
+
+void BM_AcceptPoint(benchmark::State& state) { acceptPoint(state, strokePoints(static_cast<int>(state.range(0)))); }
+void BM_AcceptPointScribble(benchmark::State& state) {
+    acceptPoint(state, scribblePoints(static_cast<int>(state.range(0))));
 }
 
 // The stroke of n points is converted: solid outline, centre of mass, mass, dynamic body, and the physics
@@ -208,16 +228,19 @@ void sizesOf(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_AcceptPoint)->Apply(sizesOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Conversion)->Apply(sizesOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptPointScribble)->Apply(sizesOf)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OutlineOnly)->Apply(sizesOf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecomposeOutline)->Apply(sizesOf)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps each run's time per iteration, for the growth table.
+/// Prints as usual and keeps each run's time per iteration (the median, with --benchmark_repetitions),
+/// for the growth table.
 class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
             const std::string name = run.benchmark_name();
             const std::string family = name.substr(0, name.find('/'));
             const int points = std::stoi(name.substr(name.find('/') + 1));
