@@ -278,7 +278,8 @@ bool GameApp::installPlatform(std::string& error) {
 }
 
 std::optional<Vec2> GameApp::screenPointOf(const ScriptEvent& e) const {
-    if (e.type == ScriptEvent::Type::click) {
+    // A click presses and then releases on its object, wherever the object is by then.
+    if (!e.object.empty()) {
         GameObject* target = world_->findByPath(e.object);
         if (!target) return std::nullopt;
         auto* ui = world_->system<UiSystem>();
@@ -295,7 +296,7 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
     if (!script_) return true;
     Input* input = inputOf(*world_);
     for (const ScriptEvent& e : script_->due(now)) {
-        if (e.type == ScriptEvent::Type::click && !world_->findByPath(e.object)) {
+        if (!e.object.empty() && !world_->findByPath(e.object)) {
             error = options_.scriptFile + ": click at t=" + std::to_string(e.t) + ": no object at path '" +
                     e.object + "'";
             return false;

@@ -117,6 +117,23 @@ TEST_F(RunnerTest, DumpFollowsTheContract) {
     EXPECT_EQ(doc["log"].back()["message"], "Heart finished");
 }
 
+TEST_F(RunnerTest, ClickEventPressesAndReleasesOnTheObject) {
+    const std::string script = write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Button"}])");
+    const fs::path dump = dir / "s.json";
+    const RunResult r = run("--scene Clicky --seconds 0.5 --script " + script + " --dump-state " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(read(dump));
+    int clicks = -1;
+    for (auto& o : doc["objects"]) {
+        if (o["path"] != "Canvas/Button") continue;
+        for (auto& c : o["components"]) {
+            if (c["type"] == "Button") clicks = c["clicks"];
+        }
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doc["log"].back()["message"], "clicked");
+}
+
 TEST_F(RunnerTest, SameSeedAndScriptGiveIdenticalDumps) {
     const std::string script = write("s.json", R"([{"t": 0.2, "type": "down", "world": [0, 4]},
         {"t": 0.3, "type": "move", "world": [1, 4]}, {"t": 0.4, "type": "up", "world": [1, 4]}])");
