@@ -13,91 +13,21 @@
 #include <thread>
 
 #include "drawing_test_support.h"
-
-extern char** environ;
+#include "support/virtual_display.h"
 
 namespace pawline::test {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace testing_support;
 
 const fs::path pictures = PAWLINE_TEST_OUTPUT_DIR;
-
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t spawn(const std::vector<std::string>& args, const std::string& display) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
-            sanitizer = entry + ":detect_leaks=0";
-        } else if (entry.rfind("DISPLAY=", 0) != 0) {
-            env.push_back(entry);
-        }
-    }
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
-    // Under the sanitizer build, the system's D-Bus and video libraries leave a few allocations behind
-    // when a window closes, which would turn the game's exit status to failure; they are not ours.
-    env.push_back(sanitizer);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
 
 int waitFor(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
-
-std::string output(const std::string& display, const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-/// An Xvfb server on a display number nobody uses, stopped with the test.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    std::string name;
-
-    bool start() {
-        for (int n = 140; n < 170; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            name = ":" + std::to_string(n);
-            pid = spawn({"Xvfb", name, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, "");
-            if (pid <= 0) return false;
-            for (int i = 0; i < 100; ++i) {
-                if (fs::exists(socket)) return true;
-                std::this_thread::sleep_for(50ms);
-            }
-            stop();
-        }
-        return false;
-    }
-    void stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-    ~VirtualDisplay() { stop(); }
-};
 
 /// A saved picture, read back pixel by pixel.
 class Picture {
@@ -176,7 +106,7 @@ TEST(Screenshots, AScriptedStrokeShowsWhereItWasDrawn) {
 TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "cannot start Xvfb";
+    ASSERT_TRUE(display.start(140)) << "cannot start Xvfb";
     const fs::path dir = scratchDir("window");
     const fs::path before = pictures / "drawing_window_before.png";
     const fs::path after = pictures / "drawing_window_after.png";
@@ -187,7 +117,7 @@ TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     // the game needs to build the scene on this machine (its sounds are made at load, which is slow in a
     // sanitizer build).
     const auto firstStart = std::chrono::steady_clock::now();
-    const pid_t first = spawn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "1", "--screenshot", before.string(),
+    const pid_t first = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "1", "--screenshot", before.string(),
                                "--data-dir", data},
                               display.name);
     ASSERT_GT(first, 0);
@@ -195,14 +125,14 @@ TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     const auto loading = std::chrono::steady_clock::now() - firstStart - 1s;
 
     const auto gameStart = std::chrono::steady_clock::now();
-    const pid_t game = spawn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "10", "--screenshot", after.string(),
+    const pid_t game = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "10", "--screenshot", after.string(),
                               "--dump-state", dump.string(), "--data-dir", data},
                              display.name);
     ASSERT_GT(game, 0);
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
         std::this_thread::sleep_for(100ms);
-        window = output(display.name, "xdotool search --name Pawline | head -n 1");
+        window = runOn(display.name, "xdotool search --name Pawline | head -n 1");
     }
     if (window.empty()) kill(game, SIGTERM);
     ASSERT_FALSE(window.empty()) << "the window did not open";
@@ -211,21 +141,21 @@ TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     std::this_thread::sleep_until(gameStart + loading * 3 / 2 + 1s);
     auto moveTo = [&](Vec2 world) {
         const Vec2 p = pixelOf(world);
-        output(display.name, "xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
+        runOn(display.name, "xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
                                  std::to_string(static_cast<int>(p.y)));
     };
     // Across the free part of the sky; without the pauses all the calls would arrive in one frame.
     const Vec2 from{-2.5f, 4.5f}, to{2.5f, 4.0f};
     moveTo(from);
     std::this_thread::sleep_for(150ms);
-    output(display.name, "xdotool mousedown 1");
+    runOn(display.name, "xdotool mousedown 1");
     std::this_thread::sleep_for(100ms);
     for (int step = 1; step <= 16; ++step) {
         moveTo(from + (to - from) * (static_cast<float>(step) / 16.0f));
         std::this_thread::sleep_for(50ms);
     }
     std::this_thread::sleep_for(100ms);
-    output(display.name, "xdotool mouseup 1");
+    runOn(display.name, "xdotool mouseup 1");
     ASSERT_EQ(waitFor(game), 0);
 
     ASSERT_TRUE(fs::exists(dump)) << "no state dump";

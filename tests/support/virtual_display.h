@@ -1,0 +1,98 @@
+#pragma once
+
+// For tests that drive the game in a real window: a virtual X display, programs started on it, and
+// xdotool commands sent to it.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace pawline::testing_support {
+
+inline bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// Starts a program (an argument list, no shell) on display, or on none when display is empty.
+/// Returns its pid, or -1.
+inline pid_t spawnOn(const std::vector<std::string>& args, const std::string& display) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+            sanitizer = entry + ":detect_leaks=0";
+        } else if (entry.rfind("DISPLAY=", 0) != 0) {
+            env.push_back(entry);
+        }
+    }
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    // Under the sanitizer build, the system's D-Bus and video libraries leave a few allocations behind
+    // when a window closes, which would turn the game's exit status to failure; they are not ours.
+    env.push_back(sanitizer);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+/// Runs a fixed test command (an xdotool call) on display; its output without the trailing newline.
+inline std::string runOn(const std::string& display, const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+/// An Xvfb server on a display number nobody uses, stopped with the test. Each test binary searches its
+/// own range of numbers, so tests run side by side never race for one.
+struct VirtualDisplay {
+    pid_t pid = -1;
+    std::string name;
+
+    bool start(int firstNumber) {
+        namespace fs = std::filesystem;
+        for (int n = firstNumber; n < firstNumber + 30; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            name = ":" + std::to_string(n);
+            pid = spawnOn({"Xvfb", name, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, "");
+            if (pid <= 0) return false;
+            for (int i = 0; i < 100; ++i) {
+                if (fs::exists(socket)) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            stop();
+        }
+        return false;
+    }
+    void stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~VirtualDisplay() { stop(); }
+};
+
+}  // namespace pawline::testing_support
