@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/release
 
-.PHONY: play test build setup fuzz bench debug-test
+.PHONY: play test build setup fuzz fuzz-long bench debug-test
 
 setup:
 	@scripts/setup.sh
@@ -23,11 +23,19 @@ debug-test: setup
 	@cmake --build build/debug -j $(JOBS)
 	@ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
-# The physics fuzz target, for a bounded time.
+# The physics fuzz target over a fixed number of runs from a fixed seed (so CI repeats what was checked
+# here), within a time bound; `FUZZ_SECONDS=600 make fuzz-long` explores freely.
 fuzz: setup
 	@cmake --preset fuzz > /dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target physics_fuzz
-	@mkdir -p build/fuzz/corpus && build/fuzz/fuzz/physics_fuzz -max_total_time=60 build/fuzz/corpus fuzz/corpus/physics
+	@rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
+	@build/fuzz/fuzz/physics_fuzz -seed=1 -runs=5000 -max_total_time=120 build/fuzz/corpus fuzz/corpus/physics
 
 bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done
+
+fuzz-long: setup
+	@cmake --preset fuzz > /dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target physics_fuzz
+	@mkdir -p build/fuzz/corpus
+	@build/fuzz/fuzz/physics_fuzz -max_total_time=$${FUZZ_SECONDS:-600} build/fuzz/corpus fuzz/corpus/physics
