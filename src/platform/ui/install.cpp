@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/tween_player.h"
 #include "platform/ui/ui_actions.h"
@@ -31,6 +32,7 @@ void installUi(World& world, Content& content) {
     components.add<UIParticleBurst>();
     components.add<EventSystem>();
     components.add<TweenPlayer>();
+    components.add<ScrollView>();
     uiActionsOf(world);
     if (world.system<UiSystem>()) return;
     UiSystem& ui = world.addSystem(std::make_unique<UiSystem>());

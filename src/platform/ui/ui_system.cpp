@@ -9,6 +9,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/painter.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_graphic.h"
 
@@ -32,6 +33,18 @@ std::pair<Selectable*, GameObject*> selectableOn(const GameObject& object) {
         if (s && c->isActiveAndEnabled()) return {s, const_cast<GameObject*>(&object)};
     }
     return {nullptr, nullptr};
+}
+
+ScrollView* activeScrollView(const GameObject& object) {
+    auto* view = object.getComponent<ScrollView>();
+    return view && view->isActiveAndEnabled() ? view : nullptr;
+}
+
+// The pointer in a UI object's own space.
+Vec2 localPoint(UiSystem& ui, World& world, GameObject& object, Vec2 screenPixels) {
+    const auto toPixels = ui.canvasToPixels(world, object);
+    if (!toPixels) return {};
+    return (*toPixels * objectMatrix(object)).inverse().apply(screenPixels);
 }
 
 }  // namespace
@@ -104,6 +117,7 @@ std::vector<GameObject*> UiSystem::raycastAll(World& world, Vec2 screenPixels) {
         collect((*it)->gameObject(), elements);
         for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
             if (!e->rect.contains(e->toCanvas.inverse().apply(point))) continue;
+            if (!insideMasks(*e->object, point)) continue;
             if (std::find(hits.begin(), hits.end(), e->object) == hits.end()) hits.push_back(e->object);
         }
     }
@@ -119,10 +133,33 @@ void UiSystem::setSelected(GameObject* object) {
     selected_ = object ? object->weak_from_this() : std::weak_ptr<GameObject>();
 }
 
+bool UiSystem::insideMasks(const GameObject& object, Vec2 canvasPoint) const {
+    for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        const ScrollView* view = activeScrollView(*o);
+        if (view && view->mask && !rectOf(*o).contains(objectMatrix(*o).inverse().apply(canvasPoint)))
+            return false;
+    }
+    return true;
+}
+
+ScrollView* UiSystem::scrolling() const {
+    auto object = scrolling_.lock();
+    return object && !object->destroyed() ? activeScrollView(*object) : nullptr;
+}
+
 void UiSystem::handleDown(World& world, Vec2 at) {
     pressed_.reset();
+    scrolling_.reset();
     const auto hits = raycastAll(world, at);
     if (hits.empty()) return;
+    // The nearest scroll view around the press watches it, to take it over if it turns into a drag.
+    for (GameObject* o = hits.front(); o; o = o->parent()) {
+        if (ScrollView* view = activeScrollView(*o)) {
+            scrolling_ = o->weak_from_this();
+            view->pointerDown(localPoint(*this, world, *o, at));
+            break;
+        }
+    }
     for (GameObject* o = hits.front(); o; o = o->parent()) {
         auto [s, owner] = selectableOn(*o);
         if (s) {
@@ -136,7 +173,17 @@ void UiSystem::handleDown(World& world, Vec2 at) {
     }
 }
 
+void UiSystem::handleMove(World& world, Vec2 at) {
+    ScrollView* view = scrolling();
+    if (view && view->pointerMove(localPoint(*this, world, view->gameObject(), at))) pressed_.reset();
+}
+
 void UiSystem::handleUp(World& world, Vec2 at) {
+    if (ScrollView* view = scrolling()) {
+        // A drag's release is not a click on the control where it ends.
+        if (view->pointerUp(localPoint(*this, world, view->gameObject(), at))) pressed_.reset();
+    }
+    scrolling_.reset();
     auto pressed = pressed_.lock();
     pressed_.reset();
     if (!pressed || pressed->destroyed() || !pressed->activeInHierarchy()) return;
@@ -161,12 +208,14 @@ void UiSystem::beginFrame(World& world) {
     for (const PointerEvent& e : events) {
         if (e.kind == PointerEvent::Kind::down) handleDown(world, e.position);
         if (e.kind == PointerEvent::Kind::up) handleUp(world, e.position);
+        if (e.kind == PointerEvent::Kind::move) handleMove(world, e.position);
     }
 }
 
 void UiSystem::sceneUnloading(World&) {
     pressed_.reset();
     selected_.reset();
+    scrolling_.reset();
 }
 
 std::optional<Affine> UiSystem::canvasToPixels(World& world, const GameObject& object) {
@@ -228,6 +277,13 @@ void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, cons
         if (!graphic || !c->isActiveAndEnabled()) continue;
         painter.setTransform(local);
         graphic->drawUi(painter, context);
+    }
+    if (const ScrollView* view = activeScrollView(object); view && view->mask) {
+        // The children show only inside the viewport; the painter's restore below lifts the clip.
+        const Vec2 lo = rect.min, hi = rect.max();
+        const Vec2 corners[] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        painter.setTransform(local);
+        painter.pushClip(corners);
     }
     // Children may be added or removed by nothing here; the list is stable while drawing.
     for (GameObject* child : object.children()) drawTree(world, painter, *child, toPixels, scale, dt);

@@ -14,6 +14,7 @@ namespace pawline {
 class Canvas;
 class GameObject;
 class Painter;
+class ScrollView;
 class Selectable;
 class UiGraphic;
 class World;
@@ -62,9 +63,13 @@ private:
                   float dt);
     void handleDown(World& world, Vec2 at);
     void handleUp(World& world, Vec2 at);
+    void handleMove(World& world, Vec2 at);
+    ScrollView* scrolling() const;
+    bool insideMasks(const GameObject& object, Vec2 canvasPoint) const;
 
     std::weak_ptr<GameObject> pressed_;
     std::weak_ptr<GameObject> selected_;
+    std::weak_ptr<GameObject> scrolling_;  ///< the scroll view watching the press in progress
     double lastDrawTime_ = -1.0;
 };
 
