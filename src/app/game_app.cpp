@@ -33,6 +33,7 @@
 #include "platform/ui/install.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
+#include "services/services_components.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -135,6 +136,7 @@ bool GameApp::setUp(std::string& error) {
     registerMetaComponents(content_->components());
     registerRescueComponents(content_->components());
     registerDrawingComponents(content_->components());
+    registerServicesComponents(content_->components());
 
     // Saved progress.
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
