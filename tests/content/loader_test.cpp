@@ -120,8 +120,8 @@ TEST_F(LoaderTest, ErrorsNameFileObjectAndField) {
         {R"([{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}])",
          "Scenes/Inline.json: object 'A': field 'Probe.count': expected an integer"},
         {R"([{"prefab": "Prefabs/Cat", "name": "Tom"}])",
-         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' in the content "
-         "folders"},
+         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' or 'Prefabs/Cat.tmj' in "
+         "the content folders"},
         {R"([{"prefab": "Prefabs/Loop"}])",
          "Scenes/Inline.json: object 'Loop': field 'prefab': Prefabs/Loop.json: object 'Loop/Loop': field "
          "'prefab': Prefabs/Loop.json: the template contains itself"},

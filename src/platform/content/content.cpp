@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/content/object_loader.h"
+#include "platform/content/tiled_map_loader.h"
 #include "platform/core/world.h"
 
 namespace pawline {
@@ -85,11 +86,37 @@ std::shared_ptr<Prefab> Content::loadPrefab(const std::string& resourcePath, std
         error = resourcePath + ".json: the template contains itself";
         return nullptr;
     }
-    auto doc = readJson(resourcePath, error);
+    // A JSON template, or else a level drawn in Tiled, converted into the same description.
+    std::string shownName = resourcePath + ".json";
+    std::string jsonError;
+    auto file = resolve(resourcePath, ".json", jsonError);
+    bool tiledMap = false;
+    if (!file && jsonError.find("no file '") == 0) {
+        std::string tmjError;
+        file = resolve(resourcePath, ".tmj", tmjError);
+        if (file) {
+            tiledMap = true;
+            shownName = resourcePath + ".tmj";
+        } else if (tmjError.find("no file '") == 0) {
+            jsonError =
+                "no file '" + resourcePath + ".json' or '" + resourcePath + ".tmj' in the content folders";
+        } else {
+            jsonError = tmjError;
+        }
+    }
+    if (!file) {
+        error = jsonError;
+        return nullptr;
+    }
+    auto doc = readJsonFile(*file, shownName, error);
     if (!doc) return nullptr;
+    if (tiledMap) {
+        doc = tiledMapToObject(*doc, shownName, fs::path(resourcePath).filename().string(), *this, error);
+        if (!doc) return nullptr;
+    }
     loading.insert(resourcePath);
     auto prefab = std::make_shared<Prefab>(resourcePath);
-    ObjectLoader loader(*this, resourcePath + ".json");
+    ObjectLoader loader(*this, shownName);
     const bool ok = loader.loadPrefab(*doc, *prefab, error);
     loading.erase(resourcePath);
     return ok ? prefab : nullptr;

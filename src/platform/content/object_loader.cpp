@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> objectKeys = {"name",       "tag",      "layer",           "active",
-                                          "position",   "rotation", "rotationDegrees", "scale",
-                                          "components", "children", "prefab",          "set"};
+const std::set<std::string> objectKeys = {
+    "name",  "tag",        "layer",    "active", "position", "rotation", "rotationDegrees",
+    "scale", "components", "children", "prefab", "set",      "shape",    "source"};
 
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -33,8 +33,16 @@ ObjectLoader::ObjectLoader(Content& content, std::string file) : content_(conten
 bool ObjectLoader::fail(const std::string& path, const std::string& field, const std::string& message) {
     if (!error_.empty()) return false;
     error_ = file_;
-    if (!path.empty()) error_ += ": object '" + path + "'";
-    if (!field.empty()) error_ += ": field '" + field + "'";
+    // An object converted from an editor's map names where it came from (its id in the map), and its
+    // fields are the properties the designer typed.
+    std::string source;
+    for (std::string at = path; !at.empty() && source.empty();) {
+        if (auto it = sources_.find(at); it != sources_.end()) source = it->second;
+        const size_t slash = at.rfind('/');
+        at = slash == std::string::npos ? std::string() : at.substr(0, slash);
+    }
+    if (!path.empty()) error_ += ": object '" + path + "'" + (source.empty() ? "" : " (" + source + ")");
+    if (!field.empty()) error_ += (source.empty() ? ": field '" : ": property '") + field + "'";
     error_ += ": " + message;
     return false;
 }
@@ -152,6 +160,10 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         if (desc.contains("name")) object->setName(desc["name"].get<std::string>());
         path = joinPath(parentPath, object->name());
         indexTree(*object, path);
+        if (auto source = desc.find("source"); source != desc.end() && source->is_string())
+            sources_.emplace(path, source->get<std::string>());
+        if (auto shape = desc.find("shape"); shape != desc.end() && !applyShape(*shape, *object, path))
+            return nullptr;
         if (auto set = desc.find("set"); set != desc.end()) {
             if (!set->is_object()) {
                 fail(path, "set",
@@ -164,7 +176,7 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
                 const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
                 GameObject* owner = childPath.empty() ? object : object->findChild(childPath);
                 if (!owner) {
-                    fail(path, "set", "the template has no child '" + childPath + "'");
+                    fail(path, target, "the template has no child '" + childPath + "'");
                     return nullptr;
                 }
                 Component* found = nullptr;
@@ -175,7 +187,8 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
                     }
                 }
                 if (!found) {
-                    fail(joinPath(path, childPath), "set", "the template has no component " + type + " here");
+                    fail(childPath.empty() ? path : joinPath(path, childPath), target,
+                         "the template has no component " + type + " here");
                     return nullptr;
                 }
                 pending_.push_back({found, &fields, childPath.empty() ? path : joinPath(path, childPath)});
@@ -185,6 +198,8 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         object = makeObject(desc.value("name", std::string("GameObject")), parent);
         path = joinPath(parentPath, object->name());
         byPath_.emplace(path, object);
+        if (auto source = desc.find("source"); source != desc.end() && source->is_string())
+            sources_.emplace(path, source->get<std::string>());
         if (auto list = desc.find("components"); list != desc.end()) {
             if (!list->is_array()) {
                 fail(path, "components", "expected a list");
@@ -207,6 +222,8 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         }
     }
     if (!applyObjectKeys(desc, *object, path)) return nullptr;
+    if (!desc.contains("prefab") && desc.contains("shape") && !applyShape(desc["shape"], *object, path))
+        return nullptr;
     if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) {
             fail(path, "children", "expected a list");
@@ -217,6 +234,65 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         }
     }
     return object;
+}
+
+bool ObjectLoader::applyShape(const json& shape, GameObject& object, const std::string& path) {
+    // The shape reaches the object's own colliders and renderers through their registered fields, so it
+    // is checked and set like any other field, before the explicit changes that may override it.
+    if (!shape.is_object() || !shape.contains("kind") || !shape["kind"].is_string())
+        return fail(path, "shape", "expected {\"kind\": rectangle, ellipse, polygon or polyline, ...}");
+    const std::string kind = shape["kind"].get<std::string>();
+    auto numbers = [](const json& j, size_t count) {
+        if (!j.is_array() || j.size() != count) return false;
+        for (auto& n : j)
+            if (!n.is_number() || !std::isfinite(n.get<double>())) return false;
+        return true;
+    };
+    json size = shape.value("size", json());
+    json points = shape.value("points", json());
+    if ((kind == "rectangle" || kind == "ellipse")) {
+        if (!numbers(size, 2) || size[0].get<float>() <= 0 || size[1].get<float>() <= 0)
+            return fail(path, "shape", "a " + kind + " needs a positive size [w, h]");
+        const float hw = size[0].get<float>() / 2, hh = size[1].get<float>() / 2;
+        points = json::array();
+        if (kind == "rectangle") {
+            points = json::array({json::array({-hw, -hh}), json::array({hw, -hh}), json::array({hw, hh}),
+                                  json::array({-hw, hh})});
+        } else {
+            constexpr int segments = 32;
+            for (int i = 0; i < segments; ++i) {
+                const float a = 2 * pi * static_cast<float>(i) / segments;
+                points.push_back(json::array({hw * std::cos(a), hh * std::sin(a)}));
+            }
+        }
+    } else if (kind == "polygon" || kind == "polyline") {
+        if (!points.is_array() || points.size() < 2)
+            return fail(path, "shape", "a " + kind + " needs a list of at least two points");
+        for (auto& p : points)
+            if (!numbers(p, 2)) return fail(path, "shape", "expected points [x, y] of finite numbers");
+    } else {
+        return fail(path, "shape", "unknown kind '" + kind + "'");
+    }
+    for (auto& c : object.components()) {
+        const std::string type = c->typeName();
+        json fields = json::object();
+        if (kind == "rectangle") {
+            if (type == "BoxCollider2D" || type == "SpriteRenderer") fields["size"] = size;
+            if (type == "PolygonCollider2D" || type == "ShapeRenderer") fields["points"] = points;
+        } else if (kind == "ellipse") {
+            if (type == "CircleCollider2D") fields["radius"] = size[0].get<float>() / 2;
+            if (type == "SpriteRenderer") fields["size"] = size;
+            if (type == "PolygonCollider2D" || type == "ShapeRenderer") fields["points"] = points;
+        } else if (kind == "polygon") {
+            if (type == "PolygonCollider2D" || type == "ShapeRenderer") fields["points"] = points;
+        } else {
+            if (type == "EdgeCollider2D" || type == "ShapeRenderer") fields["points"] = points;
+        }
+        if (fields.empty()) continue;
+        ownedFields_.push_back(std::move(fields));
+        pending_.push_back({c.get(), &ownedFields_.back(), path});
+    }
+    return true;
 }
 
 bool ObjectLoader::applyFields(const json& fields, Component& component, const std::string& path) {

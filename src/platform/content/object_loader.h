@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,11 @@ class World;
 /// "children": [...]}, or an instance of a template: {"prefab": "Path/Name", then any of the keys above,
 /// and "set": {"ComponentType": {fields...}} to change fields of the instance's components}.
 /// References name objects by path from the description's top ("Canvas/Panel/Button").
+///
+/// Two keys serve descriptions converted from an editor's map: "shape" gives the object's own colliders
+/// and renderers a shape ({"kind": "rectangle" or "ellipse", "size": [w, h]} centred on the object, or
+/// {"kind": "polygon" or "polyline", "points": [[x, y], ...]} in its local space), and "source" says
+/// where the object came from ("Tiled id 7"), for error messages.
 class ObjectLoader {
 public:
     /// file is the resource path shown in error messages.
@@ -44,6 +50,7 @@ private:
     GameObject* makeObject(const std::string& name, GameObject* parent);
     bool applyObjectKeys(const nlohmann::json& desc, GameObject& object, const std::string& path);
     bool applyFields(const nlohmann::json& fields, Component& component, const std::string& path);
+    bool applyShape(const nlohmann::json& shape, GameObject& object, const std::string& path);
     void indexTree(GameObject& object, const std::string& path);
     bool fail(const std::string& path, const std::string& field, const std::string& message);
 
@@ -53,6 +60,8 @@ private:
     World* world_ = nullptr;
     std::map<std::string, GameObject*> byPath_;
     std::vector<Pending> pending_;
+    std::deque<nlohmann::json> ownedFields_;  ///< fields made here (shapes), kept at stable addresses
+    std::map<std::string, std::string> sources_;
     std::vector<GameObject*> madeRoots_;
     std::string error_;
 };

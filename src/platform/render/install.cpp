@@ -11,6 +11,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/pointer_trail.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace pawline {
@@ -22,6 +23,7 @@ Renderer* installRender(World& world, Content& content, const RenderOptions& opt
     components.add<ParticleSystem>();
     components.add<Animator>();
     components.add<PointerTrail>();
+    components.add<ShapeRenderer>();
     if (options.backend == RenderBackend::none) return nullptr;
     if (Renderer* existing = world.system<Renderer>()) return existing;
 
