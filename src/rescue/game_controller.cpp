@@ -1,15 +1,119 @@
 #include "rescue/game_controller.h"
 
+#include "platform/content/content.h"
+#include "platform/core/game_object.h"
+#include "platform/core/prefab.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/store/prefs.h"
+#include "rescue/level.h"
+#include "rescue/ui_manager.h"
+
 namespace pawline {
 
 Ref<GameController> GameController::instance;
 
+const char* stateName(GameController::STATE state) {
+    switch (state) {
+        case GameController::STATE::DRAWING:
+            return "DRAWING";
+        case GameController::STATE::PLAYING:
+            return "PLAYING";
+        case GameController::STATE::FINISH:
+            return "FINISH";
+        case GameController::STATE::GAMEOVER:
+            return "GAMEOVER";
+    }
+    return "?";
+}
+
+int selectedSkin(const char* key, size_t count) {
+    const int stored = Prefs::getInt(key);
+    return stored >= 0 && static_cast<size_t>(stored) < count ? stored : 0;
+}
+
+GameObject* selectedDogOf(const GameObject& holder) {
+    if (holder.children().empty()) return nullptr;
+    return holder.child(static_cast<size_t>(selectedSkin("currentDog", holder.children().size())));
+}
+
+void GameController::fields(FieldVisitor& v) {
+    v("currentLevel", currentLevel);
+    v("levelIndex", levelIndex);
+    v("maxLevel", maxLevel);
+    v("activeDog", activeDog);
+    v("drawManager", drawManager);
+    v("uiManager", uiManager);
+    v("currentState", currentState);
+    v.readOnly("stateName", std::string(stateName(currentState)));
+    v("maxInk", maxInk);
+}
+
 void GameController::awake() {
     instance = Ref<GameController>(std::static_pointer_cast<GameController>(shared_from_this()));
+    currentState = STATE::DRAWING;
+    if (Prefs::getInt("LoveMode") == 1) {
+        levelIndex = Prefs::getInt("LoveLevel");
+        LoveMode();
+    } else {
+        levelIndex = Prefs::getInt(Prefs::getInt("ChallangeMode") == 1 ? "ChallangeLevel" : "CurrentLevel");
+        CreateLevel();
+    }
+    world().time().targetFrameRate = 60;
 }
 
 void GameController::onDestroy() {
     if (instance.get() == this) instance.reset();
+}
+
+void GameController::CreateLevel() { loadLevel("Levels/Level"); }
+
+void GameController::LoveMode() { loadLevel("LoveMode/Level"); }
+
+void GameController::loadLevel(const std::string& prefix) {
+    if (maxLevel <= 0) {
+        world().log().error("GameController: maxLevel is " + std::to_string(maxLevel) +
+                            "; level 1 is loaded");
+        levelIndex = 0;
+    } else if (levelIndex < 0) {
+        // A damaged store: start the set again.
+        levelIndex = 0;
+    } else {
+        // After the last level play continues with level 1; a counter far beyond the set (an old or
+        // damaged store) wraps the same way instead of naming a level that does not exist.
+        levelIndex %= maxLevel;
+    }
+    const std::string path = prefix + std::to_string(levelIndex + 1);
+    Content* content = world().service<Content>();
+    std::string error;
+    std::shared_ptr<Prefab> prefab = content ? content->loadPrefab(path, error) : nullptr;
+    if (!prefab) {
+        world().log().error("GameController: cannot load the level " + path + ": " + error);
+    } else {
+        GameObject& level = world().instantiate(*prefab);
+        currentLevel = level.getComponentRef<Level>();
+        if (!currentLevel) world().log().error("GameController: the level " + path + " has no Level component");
+    }
+    if (levelIndex >= 2) Prefs::setInt("CanShowAd", 1);
+}
+
+void GameController::update() {
+    Input* input = inputOf(world());
+    if (input && input->getMouseButtonUp(0) && currentState == STATE::DRAWING && activeDog) ActiveDog();
+}
+
+void GameController::ActiveDog() {
+    currentState = STATE::PLAYING;
+    if (UIManager* ui = uiManager.get()) ui->ActiveClock();
+    Level* level = currentLevel.get();
+    if (!level) return;
+    for (auto& holder : level->dogList) {
+        GameObject* h = holder.get();
+        GameObject* dog = h ? selectedDogOf(*h) : nullptr;
+        if (!dog) continue;
+        if (auto* body = dog->getComponent<Rigidbody2D>()) body->setBodyType(BodyType::dynamicBody);
+    }
 }
 
 }  // namespace pawline

@@ -1,23 +1,52 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace pawline {
 
-/// The rescue level's controller. For now it holds what the drawing needs: the flag that the player's
-/// stroke has accepted a point, which lets the finger lift release the dogs.
+class Level;
+class UIManager;
+
+/// The rescue level's controller. At creation it reads which level set (classic, Love, Challange) and
+/// which level of it is being played, loads that level's template and owns the play state everything
+/// else reads. The finger lift after an accepted stroke starts play: the countdown runs and the dogs fall.
 class GameController : public ComponentOf<GameController> {
 public:
+    enum class STATE : int { DRAWING = 0, PLAYING = 1, FINISH = 2, GAMEOVER = 3 };
+
     /// The controller of the current level scene.
     static Ref<GameController> instance;
 
     const char* typeName() const override { return "GameController"; }
-    void fields(FieldVisitor& v) override { v("activeDog", activeDog); }
+    void fields(FieldVisitor& v) override;
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
+    /// Loads the classic (and Challange) level at levelIndex.
+    void CreateLevel();
+    /// Loads the Love level at levelIndex.
+    void LoveMode();
+    /// Play begins: state PLAYING, the countdown starts and every dog of the level falls.
+    void ActiveDog();
+
+    Ref<Level> currentLevel;
+    int levelIndex = 0;
+    int maxLevel = 1;
     bool activeDog = false;
+    Ref<GameObject> drawManager;
+    Ref<UIManager> uiManager;
+    STATE currentState = STATE::DRAWING;
+    std::vector<int> maxInk;
+
+private:
+    void loadLevel(const std::string& prefix);
 };
+
+const char* stateName(GameController::STATE state);
 
 }  // namespace pawline

@@ -3,22 +3,35 @@
 #include "platform/content/component_registry.h"
 #include "platform/content/state_dump.h"
 #include "platform/core/game_object.h"
+#include "rescue/bee_cellular.h"
+#include "rescue/bee_controller.h"
+#include "rescue/dog_controller.h"
 #include "rescue/game_controller.h"
 #include "rescue/hand_script.h"
+#include "rescue/level.h"
 #include "rescue/ui_manager.h"
 
 namespace pawline {
 
 void registerRescueComponents(ComponentRegistry& registry) {
     registry.add<GameController>();
-    registry.add<HandScript>();
+    registry.add<Level>();
     registry.add<UIManager>();
-    StateDump::addStatic("UIManager.sceneIndex", [] { return nlohmann::json(UIManager::sceneIndex); });
-    StateDump::addStatic("UIManager.gameEnded", [] { return nlohmann::json(UIManager::gameEnded); });
+    registry.add<BeeCellular>();
+    registry.add<BeeController>();
+    registry.add<DogController>();
+    registry.add<DogParrent>();
+    registry.add<Glass>();
+    registry.add<Spider>();
+    registry.add<HandScript>();
+    registry.add<AssistanceHand>();
+    registry.add<HandPath>();
     StateDump::addStatic("HandScript.Hand", [] {
         GameObject* hand = HandScript::Hand.get();
         return hand ? nlohmann::json(hand->path()) : nlohmann::json(nullptr);
     });
+    StateDump::addStatic("UIManager.sceneIndex", [] { return nlohmann::json(UIManager::sceneIndex); });
+    StateDump::addStatic("UIManager.gameEnded", [] { return nlohmann::json(UIManager::gameEnded); });
 }
 
 }  // namespace pawline

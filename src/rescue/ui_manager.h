@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -23,6 +25,7 @@ public:
 
     const char* typeName() const override { return "UIManager"; }
     void fields(FieldVisitor& v) override;
+    void awake() override;
     void start() override;
     void update() override;
 
@@ -97,6 +100,21 @@ public:
     float posCounter = 0.0f;
     int coins = 0;
     int starToGive = 0;
+    /// The reward paid by the last collection; the label counts up to it.
+    int collected = 0;
+
+    /// A waiting bar's label for a fill amount: "0%", "12%" (12.5 rounds to the even 12), "100%".
+    static std::string percentageText(float fill);
+    /// A clock's number for the seconds left, rounded up.
+    static std::string clockNumberText(float seconds);
+
+private:
+    Sequence countCoins(int from, int amount);
+    Sequence failSequence();
+    Sequence winSequence();
+    Sequence starReveal();
+    Sequence flyCoins();
+    void afterWaitingBar(const Ref<UIImage>& bar, std::function<void()> done);
 };
 
 }  // namespace pawline

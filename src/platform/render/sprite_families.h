@@ -9,5 +9,6 @@ void addBasicSprites(SpriteLibrary& library);      // shapes and particles
 void addCharacterSprites(SpriteLibrary& library);  // dogs, bees, Vidu Re Rivar's characters
 void addWorldSprites(SpriteLibrary& library);      // hives, hazards, props, scenery
 void addUiSprites(SpriteLibrary& library);         // coins, stars, buttons, panels, icons
+void addRescueSprites(SpriteLibrary& library);     // the spider and its web
 
 }  // namespace pawline

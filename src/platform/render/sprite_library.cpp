@@ -17,6 +17,7 @@ SpriteLibrary::SpriteLibrary() {
     addCharacterSprites(*this);
     addWorldSprites(*this);
     addUiSprites(*this);
+    addRescueSprites(*this);
 }
 
 void SpriteLibrary::add(SpriteDef def) {
