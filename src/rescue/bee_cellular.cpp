@@ -22,7 +22,8 @@ void BeeCellular::start() {
     const auto& skins = gameObject().children();
     // The last child is not a skin choice (the hive's stand, or the only skin); it keeps its own look.
     for (size_t i = 0; i + 1 < skins.size(); ++i) skins[i]->setActive(false);
-    if (!skins.empty()) skins[static_cast<size_t>(selectedSkin("currentHive", skins.size()))]->setActive(true);
+    if (!skins.empty())
+        skins[static_cast<size_t>(selectedSkin("currentHive", skins.size()))]->setActive(true);
 }
 
 void BeeCellular::update() {
@@ -42,13 +43,14 @@ void BeeCellular::CreateNewBee() {
     const Vec2 offset = world().random().insideUnitCircle() * 0.5f;
     const Vec3 here = gameObject().position();
     if (!beeTemplate) {
-        world().log().error("BeeCellular on " + gameObject().path() + ": no bee template '" + beeTemplate.path +
-                            "'");
+        world().log().error("BeeCellular on " + gameObject().path() + ": no bee template '" +
+                            beeTemplate.path + "'");
     } else {
         GameObject& bee = world().instantiate(*beeTemplate);
         bee.setPosition(Vec3{here.x + offset.x, here.y + offset.y, here.z});
         bee.setRotation(0.0f);
-        if (auto* controller = bee.getComponent<BeeController>()) controller->currentState = BeeController::STATE::MOVE;
+        if (auto* controller = bee.getComponent<BeeController>())
+            controller->currentState = BeeController::STATE::MOVE;
     }
     currentGenDelay = genDelay + world().random().range(-0.5f, 0.5f);
 }

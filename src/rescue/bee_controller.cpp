@@ -63,7 +63,8 @@ void BeeController::fixedUpdate() {
     const auto& skins = gameObject().children();
     if (!skins.empty()) {
         GameObject* skin = skins[static_cast<size_t>(selectedSkin("currentBee", skins.size()))];
-        if (auto* sprite = skin->getComponent<SpriteRenderer>()) sprite->flipX = gameObject().position().x >= dog->position().x;
+        if (auto* sprite = skin->getComponent<SpriteRenderer>())
+            sprite->flipX = gameObject().position().x >= dog->position().x;
     }
     switch (currentState) {
         case STATE::MOVE:

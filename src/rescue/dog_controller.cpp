@@ -84,7 +84,9 @@ void Glass::fields(FieldVisitor& v) {
     v("breakVfx", breakVfx);
 }
 
-void Glass::start() { mSprite = gameObject().getComponentRef<SpriteRenderer>(); }
+void Glass::start() {
+    mSprite = gameObject().getComponentRef<SpriteRenderer>();
+}
 
 void Glass::onCollisionEnter(const Collision& collision) {
     GameObject* other = collision.otherObject;

@@ -67,9 +67,13 @@ void GameController::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void GameController::CreateLevel() { loadLevel("Levels/Level"); }
+void GameController::CreateLevel() {
+    loadLevel("Levels/Level");
+}
 
-void GameController::LoveMode() { loadLevel("LoveMode/Level"); }
+void GameController::LoveMode() {
+    loadLevel("LoveMode/Level");
+}
 
 void GameController::loadLevel(const std::string& prefix) {
     if (maxLevel <= 0) {
@@ -93,7 +97,8 @@ void GameController::loadLevel(const std::string& prefix) {
     } else {
         GameObject& level = world().instantiate(*prefab);
         currentLevel = level.getComponentRef<Level>();
-        if (!currentLevel) world().log().error("GameController: the level " + path + " has no Level component");
+        if (!currentLevel)
+            world().log().error("GameController: the level " + path + " has no Level component");
     }
     if (levelIndex >= 2) Prefs::setInt("CanShowAd", 1);
 }

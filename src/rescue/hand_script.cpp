@@ -10,7 +10,9 @@ namespace pawline {
 
 Ref<GameObject> HandScript::Hand;
 
-void HandScript::awake() { Hand = Ref<GameObject>(gameObject().shared_from_this()); }
+void HandScript::awake() {
+    Hand = Ref<GameObject>(gameObject().shared_from_this());
+}
 
 void AssistanceHand::fields(FieldVisitor& v) {
     v("line", line);
@@ -63,12 +65,14 @@ void AssistanceHand::ResetLine() {
 
 void HandPath::fields(FieldVisitor& v) {
     v("points", points);
-    v("speed", speed);
+    v("duration", duration);
     v("rest", rest);
     v("elapsed", elapsed);
 }
 
-void HandPath::awake() { origin_ = gameObject().position(); }
+void HandPath::awake() {
+    origin_ = gameObject().position();
+}
 
 void HandPath::onEnable() {
     elapsed = 0.0f;
@@ -84,10 +88,11 @@ void HandPath::place() {
     if (points.empty()) return;
     float total = 0.0f;
     for (size_t i = 1; i < points.size(); ++i) total += distance(points[i - 1], points[i]);
-    const float travel = speed > 0.0f ? total / speed : 0.0f;
+    const float travel = std::max(0.0f, duration);
+    const float speed = travel > 0.0f ? total / travel : 0.0f;
     const float cycle = travel + rest;
     if (cycle > 0.0f) elapsed = std::fmod(elapsed, cycle);
-    float along = std::min(elapsed, travel) * speed;
+    float along = travel > 0.0f ? std::min(elapsed, travel) * speed : total;
     Vec2 at = points.front();
     for (size_t i = 1; i < points.size(); ++i) {
         const float piece = distance(points[i - 1], points[i]);

@@ -44,7 +44,7 @@ public:
 };
 
 /// Moves the tutorial hand along its path to draw, over and over: from the first point to the last at
-/// `speed` units a second, then a short rest at the end before it starts again. The points are relative
+/// `duration` seconds, then a short rest at the end before it starts again. The points are relative
 /// to where the hand was placed in the level.
 class HandPath : public ComponentOf<HandPath> {
 public:
@@ -56,7 +56,8 @@ public:
 
     /// The path, relative to the hand's place in the level.
     std::vector<Vec2> points;
-    float speed = 4.0f;
+    /// Seconds from the first point to the last; with `rest`, one cycle of the trail's repeatTime.
+    float duration = 1.0f;
     float rest = 0.35f;
     float elapsed = 0.0f;
 

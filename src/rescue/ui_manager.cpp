@@ -53,8 +53,12 @@ std::string percentage(float fill) {
 
 }  // namespace
 
-std::string UIManager::percentageText(float fill) { return percentage(fill); }
-std::string UIManager::clockNumberText(float seconds) { return clockNumber(seconds); }
+std::string UIManager::percentageText(float fill) {
+    return percentage(fill);
+}
+std::string UIManager::clockNumberText(float seconds) {
+    return clockNumber(seconds);
+}
 
 void UIManager::fields(FieldVisitor& v) {
     v("totalEarning", totalEarning);
@@ -132,7 +136,8 @@ void UIManager::start() {
     if (own && level >= 0 && static_cast<size_t>(level) < own->maxInk.size()) {
         inkLimit = static_cast<float>(own->maxInk[static_cast<size_t>(level)]);
     } else {
-        world().log().error("UIManager: the maxInk table has no entry for level " + std::to_string(level + 1));
+        world().log().error("UIManager: the maxInk table has no entry for level " +
+                            std::to_string(level + 1));
     }
     if (inkLimit <= 0.0f) {
         world().log().error("UIManager: the ink budget of level " + std::to_string(level + 1) +
@@ -143,7 +148,8 @@ void UIManager::start() {
     if (level >= 0 && static_cast<size_t>(level) < timelvl.size()) {
         timer = timelvl[static_cast<size_t>(level)];
     } else {
-        world().log().error("UIManager: the timelvl table has no entry for level " + std::to_string(level + 1));
+        world().log().error("UIManager: the timelvl table has no entry for level " +
+                            std::to_string(level + 1));
         timer = 10.0f;
     }
     timer2 = 40.0f;
@@ -196,7 +202,8 @@ void UIManager::update() {
     }
 
     // The waiting bars' percentages.
-    if (activeInScene(adlaodingObj) && adFiller) setText(adFillerPercentage, percentage(adFiller->fillAmount));
+    if (activeInScene(adlaodingObj) && adFiller)
+        setText(adFillerPercentage, percentage(adFiller->fillAmount));
     if (activeInScene(failadlaodingObj) && failAdFiller)
         setText(failAdFillerPercentage, percentage(failAdFiller->fillAmount));
 

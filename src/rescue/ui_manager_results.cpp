@@ -61,7 +61,9 @@ void UIManager::afterWaitingBar(const Ref<UIImage>& bar, std::function<void()> d
     }
 }
 
-void UIManager::ShowGameOverIE() { startSequence(failSequence()); }
+void UIManager::ShowGameOverIE() {
+    startSequence(failSequence());
+}
 
 Sequence UIManager::failSequence() {
     gameEnded = true;
@@ -83,7 +85,9 @@ Sequence UIManager::failSequence() {
     show(failPanel, true);
 }
 
-void UIManager::ShowGameWinIE() { startSequence(winSequence()); }
+void UIManager::ShowGameWinIE() {
+    startSequence(winSequence());
+}
 
 Sequence UIManager::winSequence() {
     gameEnded = true;
@@ -123,7 +127,9 @@ Sequence UIManager::winSequence() {
     WinPanelStars();
 }
 
-void UIManager::WinPanelStars() { startSequence(starReveal()); }
+void UIManager::WinPanelStars() {
+    startSequence(starReveal());
+}
 
 Sequence UIManager::starReveal() {
     co_await WaitSeconds{0.6f};
@@ -134,7 +140,9 @@ Sequence UIManager::starReveal() {
     }
 }
 
-void UIManager::NextLevel() { ProceedToNextLevel(); }
+void UIManager::NextLevel() {
+    ProceedToNextLevel();
+}
 
 void UIManager::ProceedToNextLevel() {
     play(&AudioManager::buttonAudio);
@@ -164,7 +172,9 @@ Sequence UIManager::countCoins(int from, int amount) {
     }
 }
 
-void UIManager::MoveTo() { startSequence(flyCoins()); }
+void UIManager::MoveTo() {
+    startSequence(flyCoins());
+}
 
 Sequence UIManager::flyCoins() {
     play(&AudioManager::coinCollectionSound);
@@ -246,6 +256,8 @@ void UIManager::OnSkip() {
     });
 }
 
-void UIManager::ShowInterAd() { requestInterstitial(world()); }
+void UIManager::ShowInterAd() {
+    requestInterstitial(world());
+}
 
 }  // namespace pawline

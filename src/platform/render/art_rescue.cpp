@@ -27,7 +27,8 @@ void drawSpider(Painter& p, const SpriteArgs& a) {
             p.fillCapsule(knee, foot, 0.026f, legs);
         }
     }
-    circle(p, {0.0f, -0.02f}, 0.25f, Paint::linear({0, 0.2f}, lighten(body, 0.2f), {0, -0.25f}, body), line * 2);
+    circle(p, {0.0f, -0.02f}, 0.25f, body, line * 2);
+    p.fillCircle({0.0f, 0.02f}, 0.19f, Paint::linear({0, 0.2f}, lighten(body, 0.25f), {0, -0.2f}, body));
     gloss(p, {-0.09f, 0.09f}, {0.07f, 0.04f}, 0.4f, 0.7f);
     FaceStyle style;
     style.centre = {0.0f, 0.0f};
