@@ -76,11 +76,12 @@ void GameController::LoveMode() {
 }
 
 void GameController::loadLevel(const std::string& prefix) {
+    // A scene without a level set (the drawing sandboxes) keeps the controller for its play state only.
     if (maxLevel <= 0) {
-        world().log().error("GameController: maxLevel is " + std::to_string(maxLevel) +
-                            "; level 1 is loaded");
         levelIndex = 0;
-    } else if (levelIndex < 0) {
+        return;
+    }
+    if (levelIndex < 0) {
         // A damaged store: start the set again.
         levelIndex = 0;
     } else {

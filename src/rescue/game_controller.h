@@ -36,7 +36,8 @@ public:
 
     Ref<Level> currentLevel;
     int levelIndex = 0;
-    int maxLevel = 1;
+    /// Levels in a set; 0 in scenes that play no level (the drawing sandboxes).
+    int maxLevel = 0;
     bool activeDog = false;
     Ref<GameObject> drawManager;
     Ref<UIManager> uiManager;
