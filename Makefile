@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/release
 
-.PHONY: play test build setup fuzz fuzz-long bench debug-test
+.PHONY: play test build setup fuzz fuzz-long bench debug-test levels
 
 setup:
 	@scripts/setup.sh
@@ -39,3 +39,8 @@ fuzz-long: setup
 	@cmake --build build/fuzz -j $(JOBS) --target physics_fuzz
 	@mkdir -p build/fuzz/corpus
 	@build/fuzz/fuzz/physics_fuzz -max_total_time=$${FUZZ_SECONDS:-600} build/fuzz/corpus fuzz/corpus/physics
+
+# The level report: every level's solution under five seeds, stars, ink, and the share of random strokes
+# that win; a markdown table and a contact sheet in build/levels (tools/levels/levels.py --help).
+levels: build
+	@python3 tools/levels/levels.py --jobs $(JOBS) report $(LEVELS_ARGS)
