@@ -179,18 +179,18 @@ def read_outcome(set_name, dump):
         out.ink_limit = ui.get("inkLimit")
         break
     if set_name == "vrr":
-        # Every enemy crushed and the level not failed.
-        out.error = "the state dump shows no SmashLevelManager"
-        for _, manager in components_of(dump, "SmashLevelManager"):
-            enemies = manager.get("enemies") or []
-            crushed = manager.get("enemyCounter", 0)
-            out.state = f"{crushed}/{len(enemies)}"
-            out.error = ""
-            out.won = len(enemies) > 0 and crushed >= len(enemies)
-            break
+        # Won: the win screen opened (a second after the last enemy was crushed) and the level not failed.
+        out.error = "the state dump shows no SmashUIManager"
+        by_path = {obj.get("path"): obj for obj in dump.get("objects", [])}
         for _, ui in components_of(dump, "SmashUIManager"):
-            if ui.get("isFailed"):
-                out.won = False
+            panel = by_path.get(ui.get("winPanel") or "")
+            out.won = bool(panel and panel.get("activeInHierarchy")) and not ui.get("isFailed", False)
+            out.state = "won" if out.won else ("failed" if ui.get("isFailed") else "playing")
+            out.error = ""
+            break
+        for _, manager in components_of(dump, "SmashLevelManager"):
+            out.state = f"{out.state}, {manager.get('enemyCounter', 0)}/{len(manager.get('enemies') or [])} crushed"
+            break
         return out
     for _, controller in components_of(dump, "GameController"):
         state = controller.get("currentState")

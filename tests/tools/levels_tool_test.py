@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Checks of the level tools: reading results from state dumps, the strokes they draw, the README table."""
+
+import math
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+from unittest import mock
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "levels"))
+import levels  # noqa: E402
+
+
+def dump(components, log=(), extra_objects=()):
+    return {"objects": [{"path": "Controller", "components": components}] + list(extra_objects),
+            "log": [{"level": "error", "message": m} for m in log]}
+
+
+class Outcomes(unittest.TestCase):
+    def test_results_read_from_dumps(self):
+        ui = {"type": "UIManager", "posCounter": 30.0, "inkLimit": 100.0}
+        cases = [
+            ("rescue won", "classic", dump([{"type": "GameController", "currentState": 2}, ui], ["3 Star"]),
+             True, 3, ""),
+            ("rescue lost", "classic", dump([{"type": "GameController", "currentState": 3}, ui]), False, 0, ""),
+            ("state by name", "love", dump([{"type": "GameController", "currentState": "FINISH"}], ["2 Star"]),
+             True, 2, ""),
+            ("still playing", "classic", dump([{"type": "GameController", "currentState": 1}]), False, 0, ""),
+            ("no controller", "classic", dump([ui]), False, 0, "the state dump shows no GameController.currentState"),
+            ("other log lines", "classic", dump([{"type": "GameController", "currentState": 2}], ["13 Stars", "Star"]),
+             True, 0, ""),
+            ("vrr won", "vrr",
+             dump([{"type": "SmashUIManager", "winPanel": "Canvas/Win", "isFailed": False}],
+                  extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": True, "components": []}]), True, 0, ""),
+            ("vrr failed", "vrr",
+             dump([{"type": "SmashUIManager", "winPanel": "Canvas/Win", "isFailed": True}],
+                  extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": True, "components": []}]), False, 0, ""),
+            ("vrr win screen hidden", "vrr",
+             dump([{"type": "SmashUIManager", "winPanel": "Canvas/Win", "isFailed": False}],
+                  extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": False, "components": []}]), False, 0, ""),
+            ("vrr without its HUD", "vrr", dump([]), False, 0, "the state dump shows no SmashUIManager"),
+        ]
+        for what, set_name, d, won, stars, error in cases:
+            with self.subTest(what):
+                o = levels.read_outcome(set_name, d)
+                self.assertEqual((o.won, o.stars, o.error), (won, stars, error))
+
+    def test_ink_comes_from_the_hud(self):
+        o = levels.read_outcome("classic", dump([{"type": "GameController", "currentState": 2},
+                                                 {"type": "UIManager", "posCounter": 12.0, "inkLimit": 80.0}]))
+        self.assertEqual((o.ink, o.ink_limit), (12.0, 80.0))
+
+    def test_a_failing_game_is_one_error_line(self):
+        with tempfile.TemporaryDirectory() as d:
+            game = Path(d) / "pawline"
+            game.write_text("#!/bin/sh\necho 'pawline: first' >&2\necho 'pawline: no scene Level' >&2\nexit 2\n")
+            game.chmod(0o755)
+            o = levels.run_level(game, "classic", 1, [], 1, 1.0, [Path(d)])
+            self.assertEqual(o.error, "pawline: no scene Level")
+            self.assertFalse(o.won)
+
+
+class Strokes(unittest.TestCase):
+    def test_random_strokes_are_valid_scripts_inside_the_view(self):
+        for k in range(60):
+            with self.subTest(stroke=k):
+                events = levels.stroke_script(levels.random_stroke("classic", 3, k))
+                self.assertEqual(events[0]["type"], "down")
+                self.assertEqual(events[-1]["type"], "up")
+                self.assertTrue(all(e["type"] == "move" for e in events[1:-1]))
+                times = [e["t"] for e in events]
+                self.assertEqual(times, sorted(times))
+                self.assertEqual(len(set(times)), len(times), "one pointer event a frame")
+                for e in events:
+                    x, y = e["world"]
+                    self.assertTrue(-5.4 <= x <= 5.4 and -9.4 <= y <= 9.4, e)
+                gaps = [math.dist(a["world"], b["world"]) for a, b in zip(events[1:-1], events[2:-1])]
+                self.assertLessEqual(max(gaps, default=0), 0.125)
+
+    def test_strokes_repeat_for_the_same_level_and_number(self):
+        self.assertEqual(levels.random_stroke("love", 2, 5), levels.random_stroke("love", 2, 5))
+        self.assertNotEqual(levels.random_stroke("love", 2, 5), levels.random_stroke("love", 3, 5))
+
+    def test_resampling_keeps_both_ends(self):
+        pts = levels.resample([(0, 0), (1, 0), (1, 1)], spacing=0.3)
+        self.assertEqual(pts[0], (0, 0))
+        self.assertEqual(pts[-1], (1, 1))
+        self.assertTrue(all(math.dist(a, b) <= 0.3 + 1e-9 for a, b in zip(pts, pts[1:])))
+
+
+class Readme(unittest.TestCase):
+    def test_table_goes_between_the_markers(self):
+        with tempfile.TemporaryDirectory() as d:
+            readme = Path(d) / "README.md"
+            readme.write_text(f"intro\n{levels.README_START}\nold table\n{levels.README_END}\nafter\n")
+            with mock.patch.object(levels, "ROOT", Path(d)):
+                levels.write_readme("| new |")
+                self.assertEqual(readme.read_text(),
+                                 f"intro\n{levels.README_START}\n\n| new |\n\n{levels.README_END}\nafter\n")
+                readme.write_text("no markers\n")
+                with self.assertRaises(levels.ToolError):
+                    levels.write_readme("| new |")
+
+    def test_solution_files_in_either_shape(self):
+        with tempfile.TemporaryDirectory() as d:
+            cases = [('[{"t": 1, "type": "down", "world": [0, 0]}]', 1),
+                     ('{"events": [{"t": 1, "type": "down", "world": [0, 0]}], "note": "a bar"}', 1)]
+            for text, count in cases:
+                f = Path(d) / "1.json"
+                f.write_text(text)
+                self.assertEqual(len(levels.read_script(f)), count)
+            f.write_text('{"t": 1}')
+            with self.assertRaises(levels.ToolError):
+                levels.read_script(f)
+
+
+if __name__ == "__main__":
+    unittest.main()
