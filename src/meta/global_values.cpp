@@ -5,6 +5,9 @@
 
 namespace pawline {
 
+int GlobalValues::spinWheelADCounter = 0;
+int GlobalValues::smashCurrentLevel = 1;
+
 int GlobalValues::SmashLevels() {
     return Prefs::getInt(keys::smashLevels, 1);
 }
