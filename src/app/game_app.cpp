@@ -33,6 +33,7 @@
 #include "platform/ui/install.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
+#include "smash/smash_components.h"
 #include "services/services_components.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
@@ -137,6 +138,7 @@ bool GameApp::setUp(std::string& error) {
     registerRescueComponents(content_->components());
     registerDrawingComponents(content_->components());
     registerServicesComponents(content_->components());
+    registerSmashComponents(content_->components());
 
     // Saved progress.
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);

@@ -19,6 +19,7 @@ SpriteLibrary::SpriteLibrary() {
     addWorldSprites(*this);
     addUiSprites(*this);
     addRescueSprites(*this);
+    addSmashSprites(*this);
 }
 
 void SpriteLibrary::add(SpriteDef def) {
