@@ -21,7 +21,8 @@ void SmashEnemy::start() {
     if (smashLevelManager.empty()) {
         if (GameObject* parent = gameObject().parent()) {
             if (auto* manager = parent->getComponentInParent<SmashLevelManager>())
-                smashLevelManager = Ref<SmashLevelManager>(std::static_pointer_cast<SmashLevelManager>(manager->shared_from_this()));
+                smashLevelManager = Ref<SmashLevelManager>(
+                    std::static_pointer_cast<SmashLevelManager>(manager->shared_from_this()));
         }
     }
 }
@@ -44,10 +45,11 @@ void SmashEnemy::onCollisionEnter(const Collision& collision) {
 void SmashEnemy::OnCollision(GameObject& other) {
     hasCollider = true;
     SmashLevelManager* manager = smashLevelManager.get();
-    crushSteps(*this, camera, [](AudioManager& a) -> const AudioManager::Clip& { return a.smash; },
-               [manager] {
-                   if (manager) ++manager->enemyCounter;
-               });
+    crushSteps(
+        *this, camera, [](AudioManager& a) -> const AudioManager::Clip& { return a.smash; },
+        [manager] {
+            if (manager) ++manager->enemyCounter;
+        });
     if (other.compareTag("Dog")) {
         other.setActive(false);
         if (manager) ++manager->enemyCounter;

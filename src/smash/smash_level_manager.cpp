@@ -40,7 +40,8 @@ void SmashLevelManager::awake() {
         {&assistanceHand, "Hand"}, {&assistanceHand2, "Hand2"}, {&assistanceHand3, "Hand3"}};
     for (auto [hand, name] : hands) {
         if (hand->empty()) {
-            if (GameObject* found = findByName(gameObject(), name)) *hand = Ref<GameObject>(found->shared_from_this());
+            if (GameObject* found = findByName(gameObject(), name))
+                *hand = Ref<GameObject>(found->shared_from_this());
         }
     }
 }

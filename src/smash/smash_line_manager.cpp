@@ -22,9 +22,13 @@ namespace pawline {
 
 namespace {
 
-int layerOf(const char* name) { return layers::fromName(name).value_or(layers::defaultLayer); }
+int layerOf(const char* name) {
+    return layers::fromName(name).value_or(layers::defaultLayer);
+}
 
-float flatDistance(Vec3 a, Vec3 b) { return distance(a.xy(), b.xy()); }
+float flatDistance(Vec3 a, Vec3 b) {
+    return distance(a.xy(), b.xy());
+}
 
 }  // namespace
 
@@ -72,7 +76,8 @@ void SmashLineManager::fields(FieldVisitor& v) {
 }
 
 void SmashLineManager::start() {
-    if (auto* physics = world().system<PhysicsWorld>()) physics->ignoreLayerCollision(layerOf("ball"), layerOf("ball"));
+    if (auto* physics = world().system<PhysicsWorld>())
+        physics->ignoreLayerCollision(layerOf("ball"), layerOf("ball"));
     previewLine = gameObject().getComponentRef<LineRenderer>();
     edgeCollider = gameObject().getComponentRef<EdgeCollider2D>();
     lineRigidbody = gameObject().getComponentRef<Rigidbody2D>();
@@ -129,7 +134,8 @@ void SmashLineManager::update() {
             const uint32_t mask = layers::defaultQueryMask & ~layers::bit(layerOf("ball")) &
                                   ~layers::bit(layerOf("canDraw")) & ~layers::bit(layerOf("Drawing"));
             auto* physics = world().system<PhysicsWorld>();
-            if (auto hit = physics ? physics->raycast(p.xy(), towards, towards.length(), mask) : std::nullopt) {
+            if (auto hit =
+                    physics ? physics->raycast(p.xy(), towards, towards.length(), mask) : std::nullopt) {
                 const int layer = hit->collider->gameObject().layer();
                 if (layer == layerOf("Wall") || layer == layerOf("enemy") || layer == layers::defaultLayer) {
                     startDrawing = false;
@@ -153,8 +159,10 @@ void SmashLineManager::CanDraw() {
     const Vec3 p = touchPoint();
     GameObject* under = objectUnder(p);
     if (under && under->compareTag("canDraw")) {
-        // A fixed threshold, apart from lineDistance: the finger must leave the spot it came down on.
-        if (flatDistance(mouseLastPosition, p) > 0.3f) {
+        // A fixed threshold, apart from lineDistance: the finger must leave the spot it came down on. Only a
+        // stroke begun on the area is armed, so that a drag from outside cannot leave the pen armed for a
+        // later tap, whose release would end an empty stroke.
+        if (startedInside && flatDistance(mouseLastPosition, p) > 0.3f) {
             canDraw = true;
             startDrawing = true;
         }
@@ -189,8 +197,10 @@ void SmashLineManager::CreateBubble(Vec3 position) {
     const SmashUIManager* ui = smashUIManager.get();
     const bool snow = ui && ui->snowLevel;
     const int layer = gameObject().name() == "lineManager2" ? layerOf("Ball2") : layerOf("ball");
-    makeBubble(world(), *parent, position, snow ? redBubble : bubble, layer, true, true, bubbleSize, bubbleDensity,
-               bubbleMaterial);
+    makeBubble(world(), *parent, position, snow ? redBubble : bubble, layer, true, true, bubbleSize,
+               bubbleDensity, bubbleMaterial);
+    // A still stroke sleeps; awake, its new bubble meets the triggers it is drawn into (the lifter).
+    if (Rigidbody2D* body = lineRigidbody.get()) body->wakeUp();
 }
 
 void SmashLineManager::ApplyPhysics() {

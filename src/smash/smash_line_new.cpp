@@ -55,7 +55,8 @@ Vec3 SmashLineNew::touchPoint() const {
 void SmashLineNew::update() {
     const Input* input = inputOf(world());
     if (!input) return;
-    if (EventSystem* events = EventSystem::current(world()); events && events->isPointerOverGameObject(0)) return;
+    if (EventSystem* events = EventSystem::current(world()); events && events->isPointerOverGameObject(0))
+        return;
     const Vec3 p = touchPoint();
     if (input->getMouseButtonDown(0)) mouseLastPosition = p;
     if ((input->getMouseButton(0) || input->getMouseButtonDown(0)) &&

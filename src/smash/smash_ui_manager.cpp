@@ -6,10 +6,10 @@
 #include "meta/audio_manager.h"
 #include "meta/global_values.h"
 #include "meta/saved_keys.h"
-#include "platform/store/prefs.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/render/animator.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_actions.h"
@@ -37,7 +37,9 @@ void playSource(const Ref<AudioSource> AudioManager::*source) {
     }
 }
 
-void buttonSound() { playSource(&AudioManager::buttonAudio); }
+void buttonSound() {
+    playSource(&AudioManager::buttonAudio);
+}
 
 void lightCue() {
     if (AudioManager* audio = AudioManager::instance.get()) audio->LightImpect();
@@ -117,7 +119,8 @@ void SmashUIManager::awake() {
         {"SmashUIManager.CloseSkipAdPanel", &SmashUIManager::CloseSkipAdPanel},
     };
     for (auto [name, method] : bound) {
-        actions.add<SmashUIManager>(name, [method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
+        actions.add<SmashUIManager>(name,
+                                    [method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
     }
 }
 
@@ -140,15 +143,18 @@ void SmashUIManager::start() {
     }
     GlobalValues::smashCurrentLevel = wanted;
     if (timer.size() <= static_cast<size_t>(wanted)) {
-        world().log().error("SmashUIManager on '" + gameObject().path() + "': 'timer' has no entry for level " +
-                            std::to_string(wanted) + "; the countdown is " + std::to_string(static_cast<int>(fallbackCountdown)) + " s");
+        world().log().error("SmashUIManager on '" + gameObject().path() +
+                            "': 'timer' has no entry for level " + std::to_string(wanted) +
+                            "; the countdown is " + std::to_string(static_cast<int>(fallbackCountdown)) +
+                            " s");
         timer.resize(static_cast<size_t>(wanted) + 1, fallbackCountdown);
     }
     LoadLevel();
     if (Button* hint = hintButton.get()) hint->addListener([this] { HintButton(); });
     const SmashLevelManager* manager = level ? level->getComponent<SmashLevelManager>() : nullptr;
     numberOfLine = manager ? manager->totalLines : 1;
-    if (UIText* title = levelText.get()) title->text = "Level " + std::to_string(GlobalValues::smashCurrentLevel);
+    if (UIText* title = levelText.get())
+        title->text = "Level " + std::to_string(GlobalValues::smashCurrentLevel);
     if (UIImage* holder = lineHodler.get()) {
         holder->sprite = numberOfLine >= 2 ? twoLine : oneLine;
         holder->gameObject().setActive(numberOfLine >= 2);
@@ -185,7 +191,8 @@ void SmashUIManager::ChoseBG() {
     const int r = world().random().range(0, 2);
     for (auto& bg : bgs) setShown(bg, false);
     if (bgs.size() > static_cast<size_t>(r)) setShown(bgs[static_cast<size_t>(r)], true);
-    if (std::find(snowLevels.begin(), snowLevels.end(), GlobalValues::smashCurrentLevel) != snowLevels.end()) {
+    if (std::find(snowLevels.begin(), snowLevels.end(), GlobalValues::smashCurrentLevel) !=
+        snowLevels.end()) {
         for (auto& bg : bgs) setShown(bg, false);
         snowLevel = true;
         if (bgs.size() > 2) setShown(bgs[2], true);
@@ -210,7 +217,8 @@ void SmashUIManager::update() {
         float& left = timer[static_cast<size_t>(GlobalValues::smashCurrentLevel)];
         if (left > 0.0f) {
             left -= world().time().deltaTime;
-            if (UIText* text = clockText.get()) text->text = std::to_string(static_cast<int>(std::ceil(left)));
+            if (UIText* text = clockText.get())
+                text->text = std::to_string(static_cast<int>(std::ceil(left)));
         } else {
             setShown(clock, false);
             GameFail();

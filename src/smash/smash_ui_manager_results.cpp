@@ -65,7 +65,8 @@ void SmashUIManager::GameWin() {
         }
     }
     ++GlobalValues::spinWheelADCounter;
-    if (GlobalValues::spinWheelADCounter >= winsPerSpin) invoke("SpinWheelPanel", 0.5f, [this] { SpinWheelPanel(); });
+    if (GlobalValues::spinWheelADCounter >= winsPerSpin)
+        invoke("SpinWheelPanel", 0.5f, [this] { SpinWheelPanel(); });
     isLevelEnd = false;
     setShown(clock, false);
     if (AudioManager* audio = AudioManager::instance.get()) {
@@ -122,7 +123,9 @@ void SmashUIManager::updateAdBar(const Ref<GameObject>& bar, const Ref<UIImage>&
     text->text = std::to_string(static_cast<int>(std::nearbyint(image->fillAmount * 100.0f))) + "%";
 }
 
-void SmashUIManager::NextLevel() { ProceedToNextLevel(); }
+void SmashUIManager::NextLevel() {
+    ProceedToNextLevel();
+}
 
 void SmashUIManager::ProceedToNextLevel() {
     // The reward is paid once, whichever button collects it.
@@ -187,6 +190,8 @@ void SmashUIManager::GiveBonusReward() {
     });
 }
 
-void SmashUIManager::SpinWheelPanel() { setShown(spingWheel, true); }
+void SmashUIManager::SpinWheelPanel() {
+    setShown(spingWheel, true);
+}
 
 }  // namespace pawline

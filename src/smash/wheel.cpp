@@ -31,7 +31,8 @@ void Wheel::start() {
     if (GameObject* camera = world().mainCamera()) smashUIManager = camera->getComponentRef<SmashUIManager>();
     if (SmashUIManager* ui = smashUIManager.get()) {
         smashLineManager = ui->smashLineManager;
-        if (GameObject* level = ui->level.get()) smashLevelManager = level->getComponentRef<SmashLevelManager>();
+        if (GameObject* level = ui->level.get())
+            smashLevelManager = level->getComponentRef<SmashLevelManager>();
     }
 }
 

@@ -95,7 +95,8 @@ void drawRod(Painter& p, const SpriteArgs& a) {
     const Vec2 h = a.size * 0.5f;
     const float r = std::min(h.y, 0.3f);
     roundedRect(p, {}, h - Vec2{0.02f, 0.02f}, r,
-                Paint::linear({0, h.y}, rgb(190, 130, 80), {0, -h.y}, rgb(140, 90, 55)), rgb(80, 50, 30), 0.025f);
+                Paint::linear({0, h.y}, rgb(190, 130, 80), {0, -h.y}, rgb(140, 90, 55)), rgb(80, 50, 30),
+                0.025f);
     for (float x = -h.x + 0.4f; x < h.x - 0.3f; x += 0.55f)
         p.line({x, h.y * 0.35f}, {x + 0.25f, h.y * 0.35f}, 0.035f, Color{0.35f, 0.2f, 0.12f, 0.45f});
     for (float side : {-1.0f, 1.0f}) {
