@@ -23,6 +23,7 @@
 #include "platform/physics/install.h"
 #include "platform/render/install.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_lifecycle.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/install.h"
 #include "platform/services/url_opener.h"
@@ -200,6 +201,9 @@ bool GameApp::installPlatform(std::string& error) {
     settings.safeAreaInsets.top = static_cast<float>(options_.safeAreaTop);
     settings.safeAreaInsets.bottom = static_cast<float>(options_.safeAreaBottom);
     if (options_.offline) settings.reachability = Reachability::none;
+    settings.dataDir = (options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir)).string();
+    settings.watchWindowEvents = !options_.headless;
+    settings.ads.seed = options_.seed;
     for (auto& [key, value] : options_.appSettings) {
         if (!applyAppSetting(settings, key, value, error)) {
             error = "--app " + key + "=" + value + ": " + error;
@@ -300,6 +304,15 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
     if (!script_) return true;
     Input* input = inputOf(*world_);
     for (const ScriptEvent& e : script_->due(now)) {
+        if (e.isLifecycle()) {
+            if (auto* lifecycle = appLifecycleOf(*world_)) {
+                if (e.type == ScriptEvent::Type::pause || e.type == ScriptEvent::Type::resume)
+                    lifecycle->reportPause(e.type == ScriptEvent::Type::pause);
+                else
+                    lifecycle->reportFocus(e.type == ScriptEvent::Type::focusGained);
+            }
+            continue;
+        }
         if (!e.object.empty() && !world_->findByPath(e.object)) {
             error = options_.scriptFile + ": click at t=" + std::to_string(e.t) + ": no object at path '" +
                     e.object + "'";
@@ -321,6 +334,10 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
                 pointerDown_ = false;
                 break;
             case ScriptEvent::Type::move:
+            case ScriptEvent::Type::pause:
+            case ScriptEvent::Type::resume:
+            case ScriptEvent::Type::focusLost:
+            case ScriptEvent::Type::focusGained:
                 break;
         }
         if (input) input->injectPointer(pointerDown_, pointer_);

@@ -38,8 +38,18 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
             ev.type = ScriptEvent::Type::up;
         else if (type == "click")
             ev.type = ScriptEvent::Type::click;
+        else if (type == "pause")
+            ev.type = ScriptEvent::Type::pause;
+        else if (type == "resume")
+            ev.type = ScriptEvent::Type::resume;
+        else if (type == "focus-lost")
+            ev.type = ScriptEvent::Type::focusLost;
+        else if (type == "focus-gained")
+            ev.type = ScriptEvent::Type::focusGained;
         else {
-            error = where + ": \"type\" must be \"down\", \"move\", \"up\" or \"click\"";
+            error = where +
+                    ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"pause\", \"resume\", "
+                    "\"focus-lost\" or \"focus-gained\"";
             return std::nullopt;
         }
         for (auto& [key, value] : e.items()) {
@@ -48,7 +58,12 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
                 return std::nullopt;
             }
         }
-        if (ev.type == ScriptEvent::Type::click) {
+        if (ev.isLifecycle()) {
+            if (e.contains("world") || e.contains("screen") || e.contains("object")) {
+                error = where + ": a \"" + type + "\" event takes only \"t\"";
+                return std::nullopt;
+            }
+        } else if (ev.type == ScriptEvent::Type::click) {
             if (!e.contains("object") || !e["object"].is_string() || e["object"].get<std::string>().empty()) {
                 error = where + ": a click needs \"object\": the path of the object to click";
                 return std::nullopt;
@@ -90,7 +105,7 @@ std::vector<ScriptEvent> ScriptPlayer::due(double now) {
     // A small tolerance, so an event at t = 0.5 applies in the frame that starts at 0.4999999.
     while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {
         const ScriptEvent& e = events_[next_];
-        const bool changesButton = e.type != ScriptEvent::Type::move;
+        const bool changesButton = e.type != ScriptEvent::Type::move && !e.isLifecycle();
         if (changesButton && buttonChanged) break;
         out.push_back(e);
         ++next_;
