@@ -632,8 +632,12 @@ void AdsManager::OnApplicationFocus(bool focused) {
         return;
     }
     info("i am called");
-    if (AppOpenCounter == 0) ShowAppOpenAdIfAvailable();
+    // Back from another app when no full-screen ad was started since the last return. The count starts
+    // afresh before the app-open ad is shown, so that the app-open ad itself counts and coming back from
+    // it does not show the next one.
+    const bool fromAnotherApp = AppOpenCounter == 0;
     AppOpenCounter = 0;
+    if (fromAnotherApp) ShowAppOpenAdIfAvailable();
 }
 
 }  // namespace pawline
