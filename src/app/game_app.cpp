@@ -23,8 +23,8 @@
 #include "platform/physics/install.h"
 #include "platform/render/install.h"
 #include "platform/render/renderer.h"
-#include "platform/services/app_lifecycle.h"
 #include "platform/services/app_settings.h"
+#include "platform/services/application.h"
 #include "platform/services/install.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/int_store.h"
@@ -32,10 +32,11 @@
 #include "platform/tween/install.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/install.h"
+#include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
-#include "smash/smash_components.h"
 #include "services/services_components.h"
+#include "smash/smash_components.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -67,9 +68,9 @@ void GameApp::useHeadlessDemo(RunOptions& options) {
     options.headless = true;
     options.demo = true;
     if (options.scene.empty() && options.sceneIndex < 0 && options.scriptFile.empty()) {
-        options.scene = "Sandbox";
-        options.scriptFile = (fs::path(PAWLINE_BUILTIN_ASSETS) / "Scripts" / "DemoStroke.json").string();
-        if (options.seconds < 0 && options.frames < 0) options.seconds = 4.0;
+        // The start of the game: the home screen, a look at the levels, Play, the loading screen, the level.
+        options.scriptFile = (fs::path(PAWLINE_BUILTIN_ASSETS) / "Scripts" / "DemoHome.json").string();
+        if (options.seconds < 0 && options.frames < 0) options.seconds = 14.0;
     }
     if (options.screenshotFile.empty()) {
         const fs::path dir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
@@ -80,17 +81,10 @@ void GameApp::useHeadlessDemo(RunOptions& options) {
 }
 
 std::string GameApp::demoSummary() const {
-    int strokes = 0;
-    int dots = 0;
-    for (auto& o : world_->objects()) {
-        if (o->destroyed()) continue;
-        if (o->name().rfind("Drawing", 0) == 0 && o->compareTag("Line")) ++strokes;
-        if (o->name().rfind("Dot", 0) == 0) ++dots;
-    }
-    return "demo: " + std::to_string(world_->time().frameCount) + " frames of '" + world_->sceneName() +
-           "', " + std::to_string(strokes) + " drawn bod" + (strokes == 1 ? "y" : "ies") + " and " +
-           std::to_string(dots) + " dot" + (dots == 1 ? "" : "s") + "; the last frame is in " +
-           options_.screenshotFile;
+    std::string scenes;
+    for (const std::string& name : scenesVisited_) scenes += (scenes.empty() ? "'" : " -> '") + name + "'";
+    return "demo: " + std::to_string(world_->time().frameCount) + " frames: " + scenes +
+           "; the last frame is in " + options_.screenshotFile;
 }
 
 GameApp::GameApp(RunOptions options) : options_(std::move(options)) {}
@@ -110,11 +104,6 @@ std::string GameApp::chooseFirstScene(std::string& error) const {
         return table[static_cast<size_t>(options_.sceneIndex)];
     }
     if (!options_.scene.empty()) return options_.scene;
-    // The home screen is the start; until its scene exists the demo scenes stand in.
-    for (const char* candidate : {"Home", "Sandbox", "Showcase", "CoreDemo"}) {
-        std::string ignored;
-        if (content_->resolve(std::string("Scenes/") + candidate, ".json", ignored)) return candidate;
-    }
     return "Home";
 }
 
@@ -140,6 +129,8 @@ bool GameApp::setUp(std::string& error) {
     registerDrawingComponents(content_->components());
     registerServicesComponents(content_->components());
     registerSmashComponents(content_->components());
+    registerMetaActions(uiActionsOf(world));
+    registerSmashActions(uiActionsOf(world));
 
     // Saved progress.
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
@@ -201,9 +192,6 @@ bool GameApp::installPlatform(std::string& error) {
     settings.safeAreaInsets.top = static_cast<float>(options_.safeAreaTop);
     settings.safeAreaInsets.bottom = static_cast<float>(options_.safeAreaBottom);
     if (options_.offline) settings.reachability = Reachability::none;
-    settings.dataDir = (options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir)).string();
-    settings.watchWindowEvents = !options_.headless;
-    settings.ads.seed = options_.seed;
     for (auto& [key, value] : options_.appSettings) {
         if (!applyAppSetting(settings, key, value, error)) {
             error = "--app " + key + "=" + value + ": " + error;
@@ -304,13 +292,8 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
     if (!script_) return true;
     Input* input = inputOf(*world_);
     for (const ScriptEvent& e : script_->due(now)) {
-        if (e.isLifecycle()) {
-            if (auto* lifecycle = appLifecycleOf(*world_)) {
-                if (e.type == ScriptEvent::Type::pause || e.type == ScriptEvent::Type::resume)
-                    lifecycle->reportPause(e.type == ScriptEvent::Type::pause);
-                else
-                    lifecycle->reportFocus(e.type == ScriptEvent::Type::focusGained);
-            }
+        if (e.type == ScriptEvent::Type::key) {
+            if (input) input->injectKey(e.key);
             continue;
         }
         if (!e.object.empty() && !world_->findByPath(e.object)) {
@@ -334,15 +317,17 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
                 pointerDown_ = false;
                 break;
             case ScriptEvent::Type::move:
-            case ScriptEvent::Type::pause:
-            case ScriptEvent::Type::resume:
-            case ScriptEvent::Type::focusLost:
-            case ScriptEvent::Type::focusGained:
+            case ScriptEvent::Type::key:
                 break;
         }
         if (input) input->injectPointer(pointerDown_, pointer_);
     }
     return true;
+}
+
+bool GameApp::quitRequested() const {
+    const auto* app = world_->service<Application>();
+    return app && app->quitRequested();
 }
 
 bool GameApp::shouldStop(long framesRun, double secondsRun) const {
@@ -360,6 +345,10 @@ int GameApp::runHeadless(std::string& error) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
         world_->frame(static_cast<float>(headlessFrame));
         ++framesRun;
+        if (scenesVisited_.empty() || scenesVisited_.back() != world_->sceneName()) {
+            scenesVisited_.push_back(world_->sceneName());
+        }
+        if (quitRequested()) break;
     }
     return finish(error);
 }
@@ -380,6 +369,7 @@ int GameApp::runWindow(std::string& error) {
         world_->frame(static_cast<float>(dt));
         gameSeconds += dt;
         ++framesRun;
+        if (quitRequested()) break;
         const double frameBudget = 1.0 / std::max(1, world_->time().targetFrameRate);
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < frameBudget)

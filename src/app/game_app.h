@@ -31,11 +31,12 @@ public:
 
     World& world() { return *world_; }
 
-    /// Turns a run into the headless demo: a stroke drawn in the sandbox, with a screenshot of the end
-    /// saved in the data folder. Options the user gave (scene, script, screenshot) are kept.
+    /// Turns a run into the headless demo: the home screen, its level selector, Play, the loading screen and
+    /// the first level, with a screenshot of the end saved in the data folder. Options the user gave (scene,
+    /// script, screenshot) are kept.
     static void useHeadlessDemo(RunOptions& options);
     bool isDemo() const { return options_.demo; }
-    /// One line saying what the demo did and where its picture is.
+    /// One line saying which scenes the demo went through and where its picture is.
     std::string demoSummary() const;
 
     /// The scenes of the build table, by index.
@@ -49,6 +50,8 @@ private:
     int runHeadless(std::string& error);
     int runWindow(std::string& error);
     bool shouldStop(long framesRun, double secondsRun) const;
+    /// The game asked to quit (the exit confirmation's yes): the run ends after this frame, status 0.
+    bool quitRequested() const;
     int finish(std::string& error);
     std::string chooseFirstScene(std::string& error) const;
 
@@ -60,6 +63,7 @@ private:
     Renderer* renderer_ = nullptr;
     bool pointerDown_ = false;
     Vec2 pointer_;
+    std::vector<std::string> scenesVisited_;  ///< headless runs: each scene in the order it was shown
 };
 
 }  // namespace pawline

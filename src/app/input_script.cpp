@@ -38,31 +38,25 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
             ev.type = ScriptEvent::Type::up;
         else if (type == "click")
             ev.type = ScriptEvent::Type::click;
-        else if (type == "pause")
-            ev.type = ScriptEvent::Type::pause;
-        else if (type == "resume")
-            ev.type = ScriptEvent::Type::resume;
-        else if (type == "focus-lost")
-            ev.type = ScriptEvent::Type::focusLost;
-        else if (type == "focus-gained")
-            ev.type = ScriptEvent::Type::focusGained;
+        else if (type == "key")
+            ev.type = ScriptEvent::Type::key;
         else {
-            error = where +
-                    ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"pause\", \"resume\", "
-                    "\"focus-lost\" or \"focus-gained\"";
+            error = where + ": \"type\" must be \"down\", \"move\", \"up\", \"click\" or \"key\"";
             return std::nullopt;
         }
         for (auto& [key, value] : e.items()) {
-            if (key != "t" && key != "type" && key != "world" && key != "screen" && key != "object") {
+            if (key != "t" && key != "type" && key != "world" && key != "screen" && key != "object" &&
+                key != "key") {
                 error = where + ": unknown key \"" + key + "\"";
                 return std::nullopt;
             }
         }
-        if (ev.isLifecycle()) {
-            if (e.contains("world") || e.contains("screen") || e.contains("object")) {
-                error = where + ": a \"" + type + "\" event takes only \"t\"";
+        if (ev.type == ScriptEvent::Type::key) {
+            if (!e.contains("key") || !e["key"].is_string() || e["key"].get<std::string>().empty()) {
+                error = where + ": a key event needs \"key\": the key's name, such as \"Escape\"";
                 return std::nullopt;
             }
+            ev.key = e["key"].get<std::string>();
         } else if (ev.type == ScriptEvent::Type::click) {
             if (!e.contains("object") || !e["object"].is_string() || e["object"].get<std::string>().empty()) {
                 error = where + ": a click needs \"object\": the path of the object to click";
@@ -105,7 +99,8 @@ std::vector<ScriptEvent> ScriptPlayer::due(double now) {
     // A small tolerance, so an event at t = 0.5 applies in the frame that starts at 0.4999999.
     while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {
         const ScriptEvent& e = events_[next_];
-        const bool changesButton = e.type != ScriptEvent::Type::move && !e.isLifecycle();
+        const bool changesButton = e.type == ScriptEvent::Type::down || e.type == ScriptEvent::Type::up ||
+                                   e.type == ScriptEvent::Type::click;
         if (changesButton && buttonChanged) break;
         out.push_back(e);
         ++next_;

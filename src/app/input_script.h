@@ -11,20 +11,14 @@ namespace pawline {
 
 /// One timed input event of a runner script.
 struct ScriptEvent {
-    /// Pointer events, and the phone's lifecycle reports: pause and resume (the app sent to the background
-    /// and back), focusLost and focusGained (another screen in front and gone).
-    enum class Type { down, move, up, click, pause, resume, focusLost, focusGained };
-
-    bool isLifecycle() const {
-        return type == Type::pause || type == Type::resume || type == Type::focusLost ||
-               type == Type::focusGained;
-    }
+    enum class Type { down, move, up, click, key };
 
     double t = 0.0;  ///< unscaled seconds since the start
     Type type = Type::move;
     bool inWorld = false;  ///< the position is in world units (else screen pixels)
     Vec2 position;
     std::string object;  ///< for click: the object's path
+    std::string key;     ///< for key: the key's name ("Escape", the back button)
 };
 
 /// Parses a script: a JSON array of events. Errors name the event's index and the problem.

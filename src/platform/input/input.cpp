@@ -23,7 +23,16 @@ void Input::injectPointer(bool down, Vec2 screenPixels) {
     queued_.push_back(event);
 }
 
+bool Input::getKeyDown(std::string_view name) const {
+    for (const std::string& key : frameKeys_) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
 void Input::beginFrame(World& world) {
+    frameKeys_.swap(queuedKeys_);
+    queuedKeys_.clear();
     frameEvents_.swap(queued_);
     queued_.clear();
     pressed_ = false;

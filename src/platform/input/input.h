@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -54,6 +56,12 @@ public:
     bool released() const { return released_; }
     /// The pointer's last screen position, in pixels (origin top-left, y down).
     Vec2 mousePosition() const { return position_; }
+    /// Queues a key press for the next frame. Keys are named as SDL names them ("Escape" is the phone's back
+    /// button).
+    void injectKey(std::string name) { queuedKeys_.push_back(std::move(name)); }
+    /// The key was pressed during this frame.
+    bool getKeyDown(std::string_view name) const;
+
     /// The changes applied this frame, in order; the UI event system replays them.
     const std::vector<PointerEvent>& events() const { return frameEvents_; }
 
@@ -70,6 +78,8 @@ private:
     void detectTap(World& world, const PointerEvent& event);
 
     std::vector<PointerEvent> queued_;
+    std::vector<std::string> queuedKeys_;
+    std::vector<std::string> frameKeys_;
     std::vector<PointerEvent> frameEvents_;
     bool queuedDown_ = false;  ///< the down flag after every queued change
     bool pressed_ = false;

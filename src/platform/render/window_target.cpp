@@ -96,7 +96,11 @@ bool WindowTarget::pumpEvents(Input* input) {
                 open = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) open = false;
+                // Escape and the Android back key are the game's back button; closing the window quits.
+                if (input && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                    input->injectKey("Escape");
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();

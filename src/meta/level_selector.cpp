@@ -1,0 +1,56 @@
+#include "meta/level_selector.h"
+
+#include "meta/menu_support.h"
+#include "meta/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/store/prefs.h"
+#include "smash/level_item.h"
+
+namespace pawline {
+
+void LevelSelector::fields(FieldVisitor& v) {
+    v("currentPage", currentPage);
+    v("maxPage", maxPage);
+    v("itemList", itemList);
+}
+
+void LevelSelector::start() {
+    currentPage = 0;
+    RefreshItem();
+}
+
+void LevelSelector::onEnable() {
+    currentPage = 0;
+    RefreshItem();
+}
+
+void LevelSelector::RefreshItem() {
+    const int unlocked = Prefs::getInt(keys::unlockLevel);
+    const int page = currentPage;
+    refreshLevelTiles(itemList, page, [unlocked, page](int i) { return page * 8 + i <= unlocked; });
+}
+
+void LevelSelector::NextPage() {
+    playButtonSound();
+    if (currentPage < maxPage - 1) ++currentPage;
+    RefreshItem();
+}
+
+void LevelSelector::PreviousPage() {
+    playButtonSound();
+    if (currentPage - 1 >= 0) --currentPage;
+    RefreshItem();
+}
+
+void LevelSelector::GoToLevel(int index) {
+    const int level = index + currentPage * 8;
+    if (level > Prefs::getInt(keys::unlockLevel)) return;
+    playButtonSound();
+    // Both mode flags go to 0, so the classic level is played whatever mode came before.
+    Prefs::setInt(keys::currentLevel, level);
+    Prefs::setInt(keys::challangeMode, 0);
+    Prefs::setInt(keys::loveMode, 0);
+    world().loadScene("Level");
+}
+
+}  // namespace pawline

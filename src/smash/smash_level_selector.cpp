@@ -1,0 +1,55 @@
+#include "smash/smash_level_selector.h"
+
+#include "meta/audio_manager.h"
+#include "meta/global_values.h"
+#include "meta/menu_support.h"
+#include "platform/core/world.h"
+#include "rescue/ui_manager.h"
+#include "smash/level_item.h"
+
+namespace pawline {
+
+void SmashLevelSelector::fields(FieldVisitor& v) {
+    v("currentPage", currentPage);
+    v("maxPage", maxPage);
+    v("itemList", itemList);
+}
+
+void SmashLevelSelector::start() {
+    world().log().info(std::to_string(GlobalValues::SmashLevels()));
+    currentPage = 0;
+    RefreshItem();
+}
+
+void SmashLevelSelector::onEnable() {
+    currentPage = 0;
+    RefreshItem();
+}
+
+void SmashLevelSelector::RefreshItem() {
+    const int reached = GlobalValues::SmashLevels();
+    const int page = currentPage;
+    refreshLevelTiles(itemList, page, [reached, page](int i) { return i + page * 8 < reached; });
+}
+
+void SmashLevelSelector::NextPage() {
+    playButtonSound();
+    if (currentPage < maxPage - 1) ++currentPage;
+    RefreshItem();
+}
+
+void SmashLevelSelector::PreviousPage() {
+    playButtonSound();
+    if (currentPage > 0) --currentPage;
+    RefreshItem();
+}
+
+void SmashLevelSelector::GoToLevel(int index) {
+    const int number = index + currentPage * 8 + 1;
+    if (number > GlobalValues::SmashLevels()) return;
+    playButtonSound();
+    UIManager::sceneIndex = 3;
+    killTweensAndLoad(world(), "Loading");
+}
+
+}  // namespace pawline
