@@ -41,6 +41,7 @@ SETS = {
         "scene": "Level",
         "prefs": lambda n: {"LoveMode": 0, "ChallangeMode": 0, "CurrentLevel": n - 1},
         "countdown": "timelvl",
+        "countdown_index": lambda n: n - 1,
     },
     "love": {
         "title": "Love",
@@ -49,6 +50,7 @@ SETS = {
         "scene": "Level",
         "prefs": lambda n: {"LoveMode": 1, "ChallangeMode": 0, "LoveLevel": n - 1},
         "countdown": "timelvl",
+        "countdown_index": lambda n: n - 1,
     },
     "vrr": {
         "title": "Vidu Re Rivar",
@@ -57,6 +59,7 @@ SETS = {
         "scene": "ViduReRivar",
         "prefs": lambda n: {"SmashLevels": n},
         "countdown": "timer",
+        "countdown_index": lambda n: n,  # indexed by the level number
     },
 }
 
@@ -124,9 +127,41 @@ def countdown_of(set_name, number, folders, fallback=12.0):
         table = find_key(json.loads(f.read_text()), SETS[set_name]["countdown"])
     except (OSError, ValueError):
         return fallback
-    if isinstance(table, list) and 0 < number <= len(table) and isinstance(table[number - 1], (int, float)):
-        return float(table[number - 1])
+    i = SETS[set_name]["countdown_index"](number)
+    if isinstance(table, list) and 0 <= i < len(table) and isinstance(table[i], (int, float)) and table[i] > 0:
+        return float(table[i])
     return fallback
+
+
+def map_file(set_name, number, folders):
+    for folder in folders:
+        f = folder / SETS[set_name]["folder"] / f"Level{number}.tmj"
+        if f.is_file():
+            return f
+    return None
+
+
+def draw_area(set_name, number, folders):
+    """Where random strokes go: a Vidu Re Rivar level's drawing area (its DrawArea rectangle), else the view
+    clear of the HUD."""
+    f = map_file(set_name, number, folders)
+    if set_name != "vrr" or not f:
+        return AREA
+    try:
+        m = json.loads(f.read_text())
+        tw, th = m["tilewidth"], m["tileheight"]
+        half_w, half_h = m["width"] * tw / 2, m["height"] * th / 2
+        for layer in m.get("layers", []):
+            for o in layer.get("objects", []):
+                if "DrawArea" in (o.get("type") or o.get("class") or "") and o.get("width") and o.get("height"):
+                    x0 = (o["x"] - half_w) / tw
+                    x1 = (o["x"] + o["width"] - half_w) / tw
+                    y1 = (half_h - o["y"]) / th
+                    y0 = (half_h - o["y"] - o["height"]) / th
+                    return (x0, y0, x1, y1)
+    except (OSError, ValueError, KeyError, TypeError):
+        pass
+    return AREA
 
 
 def read_script(path):
@@ -250,13 +285,15 @@ def run_seconds(events, countdown, with_stars):
 AREA = (-5.0, -7.5, 5.0, 6.5)
 
 
-def stroke_points(rng):
-    """A seeded random stroke of one of the shapes players draw: a bar, an arc, a cup, a zigzag."""
-    x0, y0, x1, y1 = AREA
+def stroke_points(rng, area=None):
+    """A seeded random stroke of one of the shapes players draw (a bar, an arc, a cup, a zigzag), centred
+    in the area and, where the area is small, kept to its size."""
+    x0, y0, x1, y1 = area or AREA
     kind = rng.choice(["bar", "arc", "cup", "zigzag"])
-    cx, cy = rng.uniform(x0 + 1, x1 - 1), rng.uniform(y0 + 1, y1 - 1)
+    mx, my = min(1.0, (x1 - x0) / 4), min(1.0, (y1 - y0) / 4)
+    cx, cy = rng.uniform(x0 + mx, x1 - mx), rng.uniform(y0 + my, y1 - my)
     angle = rng.uniform(0, 2 * math.pi)
-    size = rng.uniform(1.5, 6.0)
+    size = rng.uniform(1.5, min(6.0, max(2.0, max(x1 - x0, y1 - y0))))
     pts = []
     if kind == "bar":
         for i in range(25):
@@ -284,7 +321,10 @@ def stroke_points(rng):
             t = i / (teeth * 6)
             pts.append(((t - 0.5) * size, 0.5 * (1 if (i // 3) % 2 else -1) * (i % 3) / 2))
     c, s = math.cos(angle), math.sin(angle)
-    return [(cx + c * px - s * py, cy + s * px + c * py) for px, py in pts]
+    pts = [(cx + c * px - s * py, cy + s * px + c * py) for px, py in pts]
+    if area:
+        pts = [(min(max(x, x0), x1), min(max(y, y0), y1)) for x, y in pts]
+    return pts
 
 
 def resample(points, spacing=0.12):
@@ -321,8 +361,8 @@ def stroke_script(points, start=0.5, per_frame=1 / 60):
     return events
 
 
-def random_stroke(set_name, number, k):
-    return stroke_points(random.Random(f"{set_name}/{number}/{k}"))
+def random_stroke(set_name, number, k, area=None):
+    return stroke_points(random.Random(f"{set_name}/{number}/{k}"), area)
 
 
 # ---- the report ------------------------------------------------------------------------------------
@@ -410,8 +450,9 @@ def build_report(args):
             jobs.append((row, "idle", 1, [], countdown + 3.0, None))
             row.thumbnail = str(out_dir / "thumbnails" / f"{set_name}-{number}.png")
             jobs.append((row, "thumbnail", 1, [], args.thumbnail_seconds, row.thumbnail))
+            area = draw_area(set_name, number, folders)
             for k in range(args.strokes):
-                events = stroke_script(random_stroke(set_name, number, k))
+                events = stroke_script(random_stroke(set_name, number, k, area))
                 jobs.append((row, "random", 1, events, run_seconds(events, countdown, False), None))
     if not rows:
         print("no levels found in " + ", ".join(str(f) for f in folders) + f" for the sets {', '.join(sets)}")
@@ -451,7 +492,8 @@ def build_report(args):
 
     sheet = Path(args.sheet_tool)
     if sheet.is_file():
-        cmd = [str(sheet), str(out_dir / "contact_sheet.png"), "10", "108", "192"]
+        widest = max(sum(1 for r in rows if r.set_name == s) for s in sets)
+        cmd = [str(sheet), str(out_dir / "contact_sheet.png"), str(min(10, max(widest, 1))), "108", "192"]
         for set_name in sets:
             set_rows = [r for r in rows if r.set_name == set_name]
             if set_rows:
@@ -528,12 +570,15 @@ def search(args):
         seconds = run_seconds(events, countdown, True)
         return [run_level(args.pawline, args.set, args.level, events, s, seconds, folders) for s in seeds]
 
-    def ink_of(outcomes):
-        return min((o.ink for o in outcomes if o.ink is not None), default=float("inf"))
+    def cost(points, outcomes):
+        # The ink the HUD counted, or (Vidu Re Rivar has no ink bar) the stroke's length in points.
+        inks = [o.ink for o in outcomes if o.ink is not None]
+        return max(inks) if inks else float(len(resample(points)))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         best, best_ink = None, float("inf")
-        candidates = [stroke_points(random.Random(f"search/{args.seed}/{k}")) for k in range(args.tries)]
+        area = draw_area(args.set, args.level, folders)
+        candidates = [stroke_points(random.Random(f"search/{args.seed}/{k}"), area) for k in range(args.tries)]
         batch = max(args.jobs * 4, 8)
         for start in range(0, len(candidates), batch):
             chunk = candidates[start:start + batch]
@@ -541,8 +586,8 @@ def search(args):
             winners = [p for p, o in zip(chunk, firsts) if o.won]
             full = list(pool.map(lambda p: evaluate(p, SEEDS), winners))
             for p, outcomes in zip(winners, full):
-                if all(o.won for o in outcomes) and ink_of(outcomes) < best_ink:
-                    best, best_ink = p, ink_of(outcomes)
+                if all(o.won for o in outcomes) and cost(p, outcomes) < best_ink:
+                    best, best_ink = p, cost(p, outcomes)
             print(f"  {start + len(chunk)} random strokes tried, best ink {best_ink}", file=sys.stderr)
             if best is not None and not args.keep_going:
                 break
@@ -558,8 +603,8 @@ def search(args):
                                           turn=rng.gauss(0, 0.1),
                                           trim=(rng.choice([0, 0, 0.05, 0.1]), rng.choice([0, 0, 0.05, 0.1]))))
             for p, outcomes in zip(variants, pool.map(lambda v: evaluate(v, SEEDS), variants)):
-                if all(o.won for o in outcomes) and ink_of(outcomes) < best_ink:
-                    best, best_ink = p, ink_of(outcomes)
+                if all(o.won for o in outcomes) and cost(p, outcomes) < best_ink:
+                    best, best_ink = p, cost(p, outcomes)
             print(f"  refinement {step + 1}/{args.refine}: ink {best_ink}", file=sys.stderr)
     outcomes = evaluate(best, SEEDS)
     print(f"wins {sum(o.won for o in outcomes)}/{len(SEEDS)} seeds, {outcomes[0].stars} stars, "
