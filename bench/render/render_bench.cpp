@@ -29,7 +29,9 @@ struct Scene {
     World world;
     Renderer* renderer = nullptr;
 
-    explicit Scene(bool busy) {
+    enum Parts { sprites = 1, lines = 2, hud = 4, all = 7 };
+
+    explicit Scene(bool busy, int parts = all) {
         std::string error;
         auto target = OffscreenTarget::create(540, 960, error);
         if (!target) throw std::runtime_error(error);
@@ -41,10 +43,16 @@ struct Scene {
         cam.setTag("MainCamera");
         cam.setPosition({0, 0, -10});
         cam.addComponent<Camera>().backgroundBottomColor = {0.9f, 0.95f, 1.0f, 1.0f};
-        if (busy) populate();
+        if (busy) populate(parts);
     }
 
-    void populate() {
+    void populate(int parts) {
+        if (parts & sprites) populateSprites();
+        if (parts & lines) populateLines();
+        if (parts & hud) populateHud();
+    }
+
+    void populateSprites() {
         const char* kinds[] = {"dog/0", "dog/3", "bee/0", "bee/2", "hive/1", "coin",
                                "star",  "bomb",  "wheel", "box",   "bubble", "enemy/1"};
         for (int i = 0; i < 300; ++i) {
@@ -56,6 +64,9 @@ struct Scene {
             s.size = {0.9f, 0.9f};
             s.sortingOrder = i % 3;
         }
+    }
+
+    void populateLines() {
         for (int l = 0; l < 10; ++l) {
             auto& line = world.createObject("Line" + std::to_string(l)).addComponent<LineRenderer>();
             std::vector<Vec3> points;
@@ -73,6 +84,9 @@ struct Scene {
             line.endColor = {0.3f, 0.1f, 0.4f, 1};
             line.sortingOrder = 5;
         }
+    }
+
+    void populateHud() {
         GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<Canvas>();
         auto element = [&](const std::string& name, Vec2 anchor, Vec2 at, Vec2 size,
@@ -126,6 +140,19 @@ void BusyFrameOffscreen(benchmark::State& state) {
     state.counters["vs_empty"] = busySeconds / baseline;
 }
 BENCHMARK(BusyFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// The busy frame's parts on their own, to see where its time goes.
+void BusyFramePart(benchmark::State& state) {
+    Scene part(true, static_cast<int>(state.range(0)));
+    part.renderer->drawFrame(part.world);
+    for (auto _ : state) part.renderer->drawFrame(part.world);
+}
+BENCHMARK(BusyFramePart)
+    ->ArgName("parts")
+    ->Arg(Scene::sprites)
+    ->Arg(Scene::lines)
+    ->Arg(Scene::hud)
+    ->Unit(benchmark::kMillisecond);
 
 void EmptyFrameOffscreen(benchmark::State& state) {
     Scene empty(false);

@@ -99,8 +99,10 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             if (!value(v)) return std::nullopt;
             const size_t eq = v.find('=');
             if (eq == std::string::npos || eq == 0) {
-                error = "--app needs KEY=VALUE (package, reachability, browser, screen, safe-area), not '" +
-                        v + "'";
+                error =
+                    "--app needs KEY=VALUE (package, reachability, browser, screen, safe-area, ads.*, "
+                    "analytics.*), not '" +
+                    v + "'";
                 return std::nullopt;
             }
             o.appSettings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
@@ -144,9 +146,14 @@ std::string usageText() {
   --assets DIR            a content folder searched before the built-in one (repeatable)
   --safe-area-top PX      simulate a notch: unsafe pixels at the top of the screen
   --safe-area-bottom PX   unsafe pixels at the bottom of the screen
-  --offline               simulate no internet connection
+  --offline               simulate no internet connection (every ad load fails with the network error)
   --app KEY=VALUE         a device setting: package, reachability (none, carrier, wifi), browser (a program),
-                          screen (WIDTHxHEIGHT), safe-area (TOP or TOP,BOTTOM,LEFT,RIGHT pixels)
+                          screen (WIDTHxHEIGHT), safe-area (TOP or TOP,BOTTOM,LEFT,RIGHT pixels);
+                          the simulated ad network: ads.fill-rate (0-1), ads.latency (S or MIN,MAX),
+                          ads.init-delay, ads.rewarded-seconds, ads.interstitial-seconds,
+                          ads.app-open-seconds (seconds), ads.auto-close (true, false);
+                          the simulated analytics: analytics.check-delay (seconds),
+                          analytics.status (available, unavailable)
 )";
 }
 

@@ -23,6 +23,7 @@
 #include "platform/physics/install.h"
 #include "platform/render/install.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_lifecycle.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/application.h"
 #include "platform/services/install.h"
@@ -35,8 +36,8 @@
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
-#include "services/services_components.h"
 #include "smash/smash_components.h"
+#include "services/services_components.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -192,6 +193,9 @@ bool GameApp::installPlatform(std::string& error) {
     settings.safeAreaInsets.top = static_cast<float>(options_.safeAreaTop);
     settings.safeAreaInsets.bottom = static_cast<float>(options_.safeAreaBottom);
     if (options_.offline) settings.reachability = Reachability::none;
+    settings.dataDir = (options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir)).string();
+    settings.watchWindowEvents = !options_.headless;
+    settings.ads.seed = options_.seed;
     for (auto& [key, value] : options_.appSettings) {
         if (!applyAppSetting(settings, key, value, error)) {
             error = "--app " + key + "=" + value + ": " + error;
@@ -292,6 +296,15 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
     if (!script_) return true;
     Input* input = inputOf(*world_);
     for (const ScriptEvent& e : script_->due(now)) {
+        if (e.isLifecycle()) {
+            if (auto* lifecycle = appLifecycleOf(*world_)) {
+                if (e.type == ScriptEvent::Type::pause || e.type == ScriptEvent::Type::resume)
+                    lifecycle->reportPause(e.type == ScriptEvent::Type::pause);
+                else
+                    lifecycle->reportFocus(e.type == ScriptEvent::Type::focusGained);
+            }
+            continue;
+        }
         if (e.type == ScriptEvent::Type::key) {
             if (input) input->injectKey(e.key);
             continue;
@@ -317,6 +330,10 @@ bool GameApp::applyScriptEvents(double now, std::string& error) {
                 pointerDown_ = false;
                 break;
             case ScriptEvent::Type::move:
+            case ScriptEvent::Type::pause:
+            case ScriptEvent::Type::resume:
+            case ScriptEvent::Type::focusLost:
+            case ScriptEvent::Type::focusGained:
             case ScriptEvent::Type::key:
                 break;
         }

@@ -40,8 +40,18 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
             ev.type = ScriptEvent::Type::click;
         else if (type == "key")
             ev.type = ScriptEvent::Type::key;
+        else if (type == "pause")
+            ev.type = ScriptEvent::Type::pause;
+        else if (type == "resume")
+            ev.type = ScriptEvent::Type::resume;
+        else if (type == "focus-lost")
+            ev.type = ScriptEvent::Type::focusLost;
+        else if (type == "focus-gained")
+            ev.type = ScriptEvent::Type::focusGained;
         else {
-            error = where + ": \"type\" must be \"down\", \"move\", \"up\", \"click\" or \"key\"";
+            error = where +
+                    ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
+                    "\"focus-lost\" or \"focus-gained\"";
             return std::nullopt;
         }
         for (auto& [key, value] : e.items()) {
@@ -51,7 +61,12 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
                 return std::nullopt;
             }
         }
-        if (ev.type == ScriptEvent::Type::key) {
+        if (ev.isLifecycle()) {
+            if (e.contains("world") || e.contains("screen") || e.contains("object")) {
+                error = where + ": a \"" + type + "\" event takes only \"t\"";
+                return std::nullopt;
+            }
+        } else if (ev.type == ScriptEvent::Type::key) {
             if (!e.contains("key") || !e["key"].is_string() || e["key"].get<std::string>().empty()) {
                 error = where + ": a key event needs \"key\": the key's name, such as \"Escape\"";
                 return std::nullopt;

@@ -11,7 +11,14 @@ namespace pawline {
 
 /// One timed input event of a runner script.
 struct ScriptEvent {
-    enum class Type { down, move, up, click, key };
+    /// Pointer events, the phone's back button (a key), and its lifecycle reports: pause and resume (the app
+    /// sent to the background and back), focusLost and focusGained (another screen in front and gone).
+    enum class Type { down, move, up, click, key, pause, resume, focusLost, focusGained };
+
+    bool isLifecycle() const {
+        return type == Type::pause || type == Type::resume || type == Type::focusLost ||
+               type == Type::focusGained;
+    }
 
     double t = 0.0;  ///< unscaled seconds since the start
     Type type = Type::move;

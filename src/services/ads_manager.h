@@ -14,10 +14,6 @@ class BannerView;
 class InterstitialAd;
 class RewardedAd;
 class AppOpenAd;
-struct AdError;
-struct AdValue;
-struct AdReward;
-class AppLifecycle;
 
 /// The one component through which the game shows advertisements. Made in the first scene, it survives
 /// every scene change; a copy that a later scene brings destroys itself and the first keeps its handles.
@@ -155,8 +151,10 @@ private:
     void error(const std::string& message) const;
     std::shared_ptr<BannerView> requestBanner(std::shared_ptr<BannerView>& handle, const std::string& unit,
                                               AdPositionValue position, bool mediumRectangle);
-    void loadInterstitial(std::shared_ptr<InterstitialAd>& handle, std::string& unit, bool chatty);
-    void loadRewarded(std::shared_ptr<RewardedAd>& handle, std::string& unit);
+    /// Loads into the handle named by member pointer, so that the completion finds it on the live manager.
+    void loadInterstitial(std::shared_ptr<InterstitialAd> AdsManager::*handle, std::string& unit,
+                          bool chatty);
+    void loadRewarded(std::shared_ptr<RewardedAd> AdsManager::*handle, std::string& unit);
     /// Shows rewarded with a reward handler bound to this call's action.
     void showRewarded(const std::shared_ptr<RewardedAd>& rewarded, std::function<void()> action);
 

@@ -2,6 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/services/analytics_simulation.h"
+#include "platform/services/network_status.h"
+#include "services/main_thread_queue.h"
 
 namespace pawline {
 
@@ -11,22 +14,55 @@ void AnalyticsManager::fields(FieldVisitor& v) {
     v.readOnly("signedIn", signedIn());
 }
 
-void AnalyticsManager::start() {
+void AnalyticsManager::awake() {
+    // 1. A manager that has already signed in keeps its place.
     if (Instance && Instance.get() != this) {
         world().destroy(gameObject());
         return;
     }
+    // 2. It lives for the whole run.
     world().dontDestroyOnLoad(gameObject());
 }
 
-void AnalyticsManager::LogCustomEvent(const std::string&) {}
-
-void AnalyticsManager::LogEvent(World&, const std::string&) {}
-
-Sequence AnalyticsManager::signIn() {
-    co_return;
+void AnalyticsManager::start() {
+    if (destroyed()) return;
+    // 3. The sign-in sequence.
+    startSequence(signIn());
 }
 
-void AnalyticsManager::onDependencyStatus(int) {}
+Sequence AnalyticsManager::signIn() {
+    co_await WaitSeconds{5.0f};
+    if (AnalyticsSimulation* sdk = analyticsOf(world())) {
+        std::weak_ptr<AnalyticsManager> weak = std::static_pointer_cast<AnalyticsManager>(shared_from_this());
+        sdk->checkAndFixDependenciesAsync(
+            [weak](DependencyStatus status) { onDependencyStatus(weak, status); });
+    }
+    co_await WaitSeconds{2.0f};
+}
+
+void AnalyticsManager::onDependencyStatus(std::weak_ptr<AnalyticsManager> weak, DependencyStatus status) {
+    // This runs on the SDK's worker thread. Only a usable SDK signs in; any other status does nothing.
+    if (status != DependencyStatus::available) return;
+    // The references are published, and the first event sent, on the main thread, where they are read.
+    MainThreadQueue::AddJob([weak] {
+        auto me = weak.lock();
+        if (!me || me->destroyed()) return;
+        AnalyticsSimulation* sdk = analyticsOf(me->world());
+        if (!sdk) return;
+        me->app_ = sdk->defaultInstance();
+        Instance = Ref<AnalyticsManager>(me);
+        me->LogCustomEvent(signInSuccessEvent);
+    });
+}
+
+void AnalyticsManager::LogCustomEvent(const std::string& name) {
+    const NetworkStatus* network = world().service<NetworkStatus>();
+    if (!network || !network->isReachable() || !app_) return;
+    if (AnalyticsSimulation* sdk = analyticsOf(world())) sdk->logEvent(name);
+}
+
+void AnalyticsManager::LogEvent(World& world, const std::string& name) {
+    if (AnalyticsSimulation* sdk = analyticsOf(world)) sdk->logEvent(name);
+}
 
 }  // namespace pawline

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@ namespace pawline {
 
 class AnalyticsApp;
 class World;
+enum class DependencyStatus;
 
 /// Reports the game's analytics events. Made in the first scene, it survives scene changes, waits for the
 /// analytics SDK to confirm its dependencies, and then offers the guarded LogCustomEvent. Screens log the
@@ -32,6 +32,7 @@ public:
 
     const char* typeName() const override { return "AnalyticsManager"; }
     void fields(FieldVisitor& v) override;
+    void awake() override;
     void start() override;
 
     /// Sends the named event only when the device has some internet reachability and the SDK's app handle
@@ -43,14 +44,15 @@ public:
     static void LogEvent(World& world, const std::string& name);
 
     /// Whether the dependency check succeeded and the app handle is taken.
-    bool signedIn() const { return app_.load(std::memory_order_acquire) != nullptr; }
+    bool signedIn() const { return app_ != nullptr; }
 
 private:
     Sequence signIn();
-    /// The check's completion; runs on the SDK's worker thread.
-    void onDependencyStatus(int status);
+    /// The check's completion; runs on the SDK's worker thread and posts its work to the main thread.
+    static void onDependencyStatus(std::weak_ptr<AnalyticsManager> weak, DependencyStatus status);
 
-    std::atomic<AnalyticsApp*> app_{nullptr};
+    /// The SDK's default application; written and read on the main thread only.
+    AnalyticsApp* app_ = nullptr;
 };
 
 }  // namespace pawline

@@ -85,7 +85,9 @@ TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
              ": parse error at line 1, column 11: syntax error while parsing object key - "
              "unexpected end of input; expected string literal\n"},
         {"--scene CoreDemo --script " + badEvent,
-         "pawline: " + badEvent + ": event 0: \"type\" must be \"down\", \"move\", \"up\", \"click\" or \"key\"\n"},
+         "pawline: " + badEvent +
+             ": event 0: \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
+             "\"focus-lost\" or \"focus-gained\"\n"},
         {"--scene Clicky --script " + badClick,
          "pawline: " + badClick + ": click at t=0.100000: no object at path 'Canvas/Nope'\n"},
     };
@@ -118,9 +120,11 @@ TEST_F(RunnerTest, DumpFollowsTheContract) {
 }
 
 TEST_F(RunnerTest, ClickEventPressesAndReleasesOnTheObject) {
-    const std::string script = write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Button"}])");
+    const std::string script =
+        write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Button"}])");
     const fs::path dump = dir / "s.json";
-    const RunResult r = run("--scene Clicky --seconds 0.5 --script " + script + " --dump-state " + dump.string());
+    const RunResult r =
+        run("--scene Clicky --seconds 0.5 --script " + script + " --dump-state " + dump.string());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto doc = nlohmann::json::parse(read(dump));
     int clicks = -1;

@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 
 // The sandbox's "Draw again" button, in window pixels (its rectangle is 350..520 x 870..940).
-constexpr Vec2 drawAgainButton{435, 905};
+constexpr Vec2 drawAgainButton{435, 825};  // above the bottom banner
 
 class DrawingScenario : public ::testing::Test {
 protected:

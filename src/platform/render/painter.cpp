@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
 
 namespace pawline {
@@ -133,6 +134,15 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_
 }
 
 Painter::~Painter() = default;
+
+void Painter::useSpriteCache(bool on) {
+    if (!on) {
+        flush();
+        sprites_.reset();
+    } else if (!sprites_) {
+        sprites_ = std::make_unique<SpriteCache>(renderer_);
+    }
+}
 
 void Painter::begin(int widthPixels, int heightPixels) {
     width_ = widthPixels;
@@ -615,10 +625,32 @@ void Painter::polyline(std::span<const Vec2> points, const LineStyle& style) {
     std::vector<float> half;
     std::vector<Color> colors;
     std::vector<float> lengthAt;
+    std::vector<Vec2> all(points.size());
+    for (size_t i = 0; i < points.size(); ++i) all[i] = state_.transform.apply(points[i]);
+    // A point the line would pass within a fraction of a pixel of anyway is left out (long, finely
+    // sampled strokes): fewer joins, the same picture. Dashes keep every point for their lengths.
+    const bool simplify = style.dashLength <= 0.0f && !style.closed;
+    size_t kept = 0;
+    auto straightEnough = [&](size_t next) {
+        const Vec2 a = all[kept], chord = all[next] - a;
+        const float len = chord.length();
+        if (len < 1e-6f) return true;
+        for (size_t j = kept + 1; j < next; ++j) {
+            if (std::fabs(cross(chord, all[j] - a)) / len > curveTolerance * 0.5f) return false;
+            const float projected = dot(all[j] - a, chord);
+            if (projected < 0.0f || projected > len * len) return false;
+        }
+        return true;
+    };
+    constexpr size_t longestRun = 24;
     for (size_t i = 0; i < points.size(); ++i) {
         const float t = total > 0.0f ? along[i] / total : 0.0f;
-        const Vec2 p = state_.transform.apply(points[i]);
+        const Vec2 p = all[i];
         if (!px.empty() && (p - px.back()).lengthSquared() < 0.0025f && i + 1 < points.size()) continue;
+        if (simplify && !px.empty() && i + 1 < points.size() && i - kept < longestRun &&
+            straightEnough(i + 1))
+            continue;
+        kept = i;
         px.push_back(p);
         half.push_back(std::max(lerp(style.startWidth, style.endWidth, t), 0.0f) * toPixels * 0.5f);
         colors.push_back(tinted(lerp(style.startColor, style.endColor, t)));
@@ -752,6 +784,47 @@ void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color)
     emitTriangle(tl, tr, br);
     emitTriangle(tl, br, bl);
     useTexture(nullptr);
+}
+
+void Painter::copyTexture(SDL_Texture* texture, const Affine& m, int width, int height, Color color) {
+    if (!texture) return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float det = m.determinant();
+    // Turns and mirrors keep lengths: both columns of unit length, at right angles.
+    const bool rigid = std::fabs(std::hypot(m.a, m.b) - 1.0f) < 1e-3f &&
+                       std::fabs(std::hypot(m.c, m.d) - 1.0f) < 1e-3f &&
+                       std::fabs(m.a * m.c + m.b * m.d) < 1e-3f;
+    if (!clips_.empty() || !rigid) {
+        const Color c = tinted(color);
+        useTexture(texture);
+        const Vertex tl{m.apply({0.0f, 0.0f}), c, {0.0f, 0.0f}};
+        const Vertex tr{m.apply({w, 0.0f}), c, {1.0f, 0.0f}};
+        const Vertex br{m.apply({w, h}), c, {1.0f, 1.0f}};
+        const Vertex bl{m.apply({0.0f, h}), c, {0.0f, 1.0f}};
+        emitTriangle(tl, tr, br);
+        emitTriangle(tl, br, bl);
+        useTexture(nullptr);
+        return;
+    }
+    flush();
+    const SDL_Color sc = toSdl(tinted(color));
+    SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
+    SDL_SetTextureAlphaMod(texture, sc.a);
+    triangles_ += 2;
+    if (m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f) {
+        const SDL_Rect dst{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)), width,
+                           height};
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // SDL mirrors the image first, then turns it clockwise on screen about its centre.
+    const bool mirrored = det < 0.0f;
+    const Affine turn = mirrored ? m * Affine{-1.0f, 0.0f, 0.0f, 1.0f, w, 0.0f} : m;
+    const double degrees = std::atan2(turn.b, turn.a) * 180.0 / 3.14159265358979323846;
+    const Vec2 centre = m.apply({w * 0.5f, h * 0.5f});
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 Vec2 Painter::drawText(const std::string& text, const TextStyle& style, Vec2 topLeft, float localPerPixel,

@@ -13,6 +13,7 @@
 
 namespace pawline {
 
+class SpriteCache;
 class TextCache;
 struct TextStyle;
 
@@ -101,6 +102,12 @@ public:
     /// A texture stretched over the local rectangle [min, max], upright in local coordinates with y up: the
     /// texture's top-left corner lands at (min.x, max.y). The colour multiplies the texture.
     void drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color);
+    /// A texture of width x height pixels placed by a map from its pixels (y down) to target pixels,
+    /// whatever the painter's transform; tinted and clipped like every shape. A map that only moves,
+    /// turns or mirrors it is done with SDL's copies instead of triangles (the software renderer copies
+    /// several times faster than it fills).
+    void copyTexture(SDL_Texture* texture, const Affine& pixelsFromTexture, int width, int height,
+                     Color color);
 
     /// Text with the top-left corner of its fill at topLeft (local coordinates, y up). The style's sizes are
     /// in target pixels; localPerPixel converts them to local units (the inverse of the UI's scale factor).
@@ -108,6 +115,10 @@ public:
     Vec2 drawText(const std::string& text, const TextStyle& style, Vec2 topLeft, float localPerPixel,
                   Color color, Color outlineColor);
     TextCache& text() { return *text_; }
+    /// Sprites copied from images drawn once per look and size, or nullptr when this painter draws every
+    /// sprite as vectors (the default; the renderer's painter caches).
+    SpriteCache* spriteCache() { return sprites_.get(); }
+    void useSpriteCache(bool on);
 
     /// Triangles sent this frame, for benchmarks.
     size_t trianglesThisFrame() const { return triangles_; }
@@ -154,6 +165,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<SpriteCache> sprites_;
     int width_ = 0;
     int height_ = 0;
     bool antialias_ = true;

@@ -7,12 +7,15 @@
 #include "platform/input/camera.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
 
 namespace pawline {
 
 Renderer::Renderer(std::unique_ptr<RenderTarget> target)
-    : target_(std::move(target)), painter_(std::make_unique<Painter>(target_->renderer())) {}
+    : target_(std::move(target)), painter_(std::make_unique<Painter>(target_->renderer())) {
+    painter_->useSpriteCache(true);
+}
 
 Renderer::~Renderer() {
     passes_.clear();
@@ -49,6 +52,7 @@ void Renderer::compose(World& world) {
     }
     painter_->flush();
     painter_->text().endFrame();
+    if (SpriteCache* sprites = painter_->spriteCache()) sprites->endFrame();
     ++framesDrawn_;
 }
 
@@ -60,6 +64,8 @@ void Renderer::drawBackground(World& world) {
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
     SDL_SetRenderDrawColor(target_->renderer(), 0, 0, 0, 255);
     SDL_RenderClear(target_->renderer());
+    SpriteCache* cache = painter_->spriteCache();
+    if (cache && cache->drawGradient(*painter_, target_->width(), target_->height(), top, bottom)) return;
     const Vec2 corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
     const Color colors[4] = {top, top, bottom, bottom};
     painter_->fillConvexPixels(corners, colors, false);

@@ -10,6 +10,7 @@ void addCharacterSprites(SpriteLibrary& library);  // dogs, bees, Vidu Re Rivar'
 void addWorldSprites(SpriteLibrary& library);      // hives, hazards, props, scenery
 void addUiSprites(SpriteLibrary& library);         // coins, stars, buttons, panels, icons
 void addRescueSprites(SpriteLibrary& library);     // the spider and its web
+void addSmashSprites(SpriteLibrary& library);      // Vidu Re Rivar: drawing area, skies, props, effects
 void addMenuSprites(SpriteLibrary& library);       // home-screen icons, badges, the loading bird
 
 }  // namespace pawline

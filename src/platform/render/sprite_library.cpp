@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/painter.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/render/sprite_families.h"
 
 namespace pawline {
@@ -18,6 +19,7 @@ SpriteLibrary::SpriteLibrary() {
     addWorldSprites(*this);
     addUiSprites(*this);
     addRescueSprites(*this);
+    addSmashSprites(*this);
     addMenuSprites(*this);
 }
 
@@ -44,6 +46,7 @@ bool SpriteLibrary::draw(std::string_view name, Painter& painter, const SpriteAr
         painter.fillRoundedRect({}, half, std::min(half.x, half.y) * 0.3f, Color{0.6f, 0.6f, 0.65f, 0.8f});
         return false;
     }
+    if (SpriteCache* cache = painter.spriteCache(); cache && cache->draw(*def, painter, args)) return true;
     if (def->stretch) {
         def->draw(painter, args);
         return true;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/core/system.h"
 
 namespace pawline {
 
 class World;
 class AdNetworkSimulation;
+class AdOverlay;
 
 // A local simulation of a mobile advertising SDK. There is no ad network on the desktop, so this stands in
 // for one and behaves as the real SDK does: initialisation with an adapter status map, loads per ad unit
@@ -108,6 +110,7 @@ struct AdNetworkSettings {
     float appOpenSeconds = 5.0f;
     bool autoClose = false;  ///< full-screen ads close themselves at the end of their countdown
     bool offline = false;    ///< every load fails with the network error
+    uint64_t seed = 1;       ///< latency and fill draw from their own source, so ads leave the game's alone
 };
 
 /// Events a full-screen ad raises, in the SDK's names. Each is delivered on the main thread.
@@ -130,6 +133,8 @@ public:
 
     AdFormat format() const { return format_; }
     const std::string& adUnitId() const { return unit_; }
+    /// Its number among the network's ads, for its text form and its creative.
+    int serial() const { return serial_; }
     /// Whether show() would show it now: loaded, not yet shown, not destroyed, and not expired.
     bool canShowAd() const;
     void destroy();
@@ -188,6 +193,7 @@ public:
     void destroy();
 
     const std::string& adUnitId() const { return unit_; }
+    int serial() const { return serial_; }
     AdFormat size() const { return size_; }
     AdPosition position() const { return position_; }
     bool loaded() const { return loaded_; }
@@ -264,13 +270,21 @@ public:
     // ---- for scripts, tests and the overlay ----
     /// The full-screen ad on screen, or nullptr.
     FullScreenAd* showing() const { return showing_.get(); }
-    /// Seconds left on the showing ad's countdown (0 when it may be closed).
+    /// Seconds left on the showing ad's countdown: the video's rest for a rewarded ad, the wait before
+    /// the close button for an interstitial.
     float countdown() const;
+    /// Whether the close button is there: a rewarded or app-open ad at once, an interstitial once counted
+    /// down.
+    bool closeAllowed() const;
     /// Closes the showing full-screen ad as its close button does; early for a rewarded ad, it grants
     /// nothing. False when nothing shows or its countdown forbids closing yet.
     bool closeShowing();
     /// Presses the showing ad's creative, as a player tapping the ad does (a clicked event).
     void clickShowing();
+    /// Presses a banner on screen (clicked, then the landing page's opened and closed events).
+    void clickBanner(BannerView& banner);
+    /// Whether the showing rewarded ad has been watched to its end.
+    bool rewardEarned() const { return rewardEarned_; }
     /// Makes the next show of any full-screen ad fail to open with this error (a simulated device fault).
     void failNextShow(AdError error);
     /// Banners on screen, in creation order.
@@ -285,6 +299,10 @@ public:
         int requests = 0;
     };
     std::vector<UnitState> unitStates() const;
+
+    /// The overlay that draws banners and full-screen ads; the simulation works without one (tests).
+    void attachOverlay(std::unique_ptr<AdOverlay> overlay);
+    AdOverlay* overlay() const { return overlay_.get(); }
 
     // ---- System ----
     void beginFrame(World& world) override;
@@ -304,25 +322,31 @@ private:
 
     void record(const std::string& event, AdFormat format, const std::string& unit,
                 const std::string& detail = {});
+    void recordPlain(const std::string& event, const std::string& detail = {});
     void post(std::function<void()> event);
     double now() const;
+    void completeInitialization();
     /// Decides a load's outcome: nothing for a fill, else the error.
     std::optional<AdError> decideLoad(const std::string& unit, AdFormat format);
     ResponseInfo responseFor(const std::string& unit, AdFormat format);
+    std::string requestDetail() const;
     void scheduleLoad(AdFormat format, const std::string& unit, std::function<void()> complete);
+    template <class Ad, class Handler>
+    void loadFullScreen(AdFormat format, const std::string& unit, Handler onLoaded);
     void show(FullScreenAd& ad, std::function<void(const AdReward&)> rewardHandler);
-    void finishShowing(bool watchedToEnd);
+    void earnReward();
+    void finishShowing();
     void loadBanner(BannerView& banner);
     void setUnitState(const std::string& unit, AdFormat format, const std::string& state,
                       const std::string& error = {});
-    void ensureOverlay();
-    void updateOverlay();
     void reportPauseAndFocus(bool leaving);
 
     World& world_;
     AdNetworkSettings settings_;
     RequestConfiguration configuration_;
     bool raiseOnMainThread_ = false;
+    Random random_;
+    InitializationStatus status_;
     bool initializing_ = false;
     bool initialized_ = false;
     double initializeDue_ = 0.0;
@@ -342,7 +366,7 @@ private:
     int nextResponse_ = 1;
     std::vector<AdRecord> records_;
     std::map<std::string, UnitState> units_;
-    std::weak_ptr<void> overlay_;  ///< the overlay's root object
+    std::unique_ptr<AdOverlay> overlay_;
 };
 
 /// The world's simulated ad network, or nullptr when none was installed.

@@ -37,6 +37,65 @@ bool fail(std::string& error, std::string_view key, std::string_view value, cons
     return false;
 }
 
+constexpr const char* serviceSettingKeys =
+    "ads.fill-rate, ads.latency, ads.init-delay, ads.rewarded-seconds, ads.interstitial-seconds, "
+    "ads.app-open-seconds, ads.auto-close, analytics.check-delay, analytics.status";
+
+bool parseSeconds(std::string_view text, float& out) {
+    return parseNumber(text, out) && out >= 0.0f && out <= 3600.0f;
+}
+
+bool applyServiceSetting(AppSettings& settings, std::string_view key, std::string_view value,
+                         std::string& error) {
+    AdNetworkSettings& ads = settings.ads;
+    float seconds = 0.0f;
+    if (key == "ads.fill-rate") {
+        float rate = 0.0f;
+        if (!parseNumber(value, rate) || rate < 0.0f || rate > 1.0f)
+            return fail(error, key, value, "is not a fill rate from 0 to 1, such as 0.8");
+        ads.fillRate = rate;
+        return true;
+    }
+    if (key == "ads.latency") {
+        const auto parts = split(value, ',');
+        float low = 0.0f;
+        float high = 0.0f;
+        if (parts.size() > 2 || !parseSeconds(parts[0], low) ||
+            !parseSeconds(parts.size() == 2 ? parts[1] : parts[0], high) || high < low) {
+            return fail(error, key, value, "is not S or MIN,MAX in seconds, such as 0.3,1.5");
+        }
+        ads.minLatency = low;
+        ads.maxLatency = high;
+        return true;
+    }
+    float* secondsField = key == "ads.init-delay"             ? &ads.initializationDelay
+                          : key == "ads.rewarded-seconds"     ? &ads.rewardedSeconds
+                          : key == "ads.interstitial-seconds" ? &ads.interstitialSeconds
+                          : key == "ads.app-open-seconds"     ? &ads.appOpenSeconds
+                          : key == "analytics.check-delay"    ? &settings.analytics.checkDelay
+                                                              : nullptr;
+    if (secondsField) {
+        if (!parseSeconds(value, seconds))
+            return fail(error, key, value, "is not a number of seconds from 0 to 3600");
+        *secondsField = seconds;
+        return true;
+    }
+    if (key == "ads.auto-close") {
+        if (value != "true" && value != "false") return fail(error, key, value, "is not true or false");
+        ads.autoClose = value == "true";
+        return true;
+    }
+    if (key == "analytics.status") {
+        if (value != "available" && value != "unavailable")
+            return fail(error, key, value, "is not available or unavailable");
+        settings.analytics.status =
+            value == "available" ? DependencyStatus::available : DependencyStatus::unavailableOther;
+        return true;
+    }
+    error = "unknown setting '" + std::string(key) + "' (known: " + serviceSettingKeys + ")";
+    return false;
+}
+
 }  // namespace
 
 const char* reachabilityName(Reachability reachability) {
@@ -100,8 +159,10 @@ bool applyAppSetting(AppSettings& settings, std::string_view key, std::string_vi
         settings.safeAreaInsets = {insets[0], insets[1], insets[2], insets[3]};
         return true;
     }
+    if (key.starts_with("ads.") || key.starts_with("analytics."))
+        return applyServiceSetting(settings, key, value, error);
     error = "unknown setting '" + std::string(key) +
-            "' (known: package, reachability, browser, screen, safe-area)";
+            "' (known: package, reachability, browser, screen, safe-area, " + serviceSettingKeys + ")";
     return false;
 }
 

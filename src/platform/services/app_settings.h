@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/ad_network_simulation.h"
+#include "platform/services/analytics_simulation.h"
+
 namespace pawline {
 
 /// How the device reaches the internet, as the game asks it ("any reachability" means anything but none).
@@ -36,12 +39,24 @@ struct AppSettings {
     int screenHeight = 0;
     /// Simulated notch and corners: the safe area is the screen minus these, whatever the screen size.
     SafeAreaInsets safeAreaInsets;
+    /// Where saved progress and logs live; the analytics simulation writes analytics.jsonl there. Empty
+    /// keeps analytics in memory.
+    std::string dataDir;
+    /// Windowed runs listen to SDL's window events for pause and focus.
+    bool watchWindowEvents = false;
+    /// The simulated ad network and analytics SDK.
+    AdNetworkSettings ads;
+    AnalyticsSettings analytics;
 };
 
 /// Applies one KEY=VALUE setting from the command line. Keys: "package" (an identifier), "reachability"
 /// ("none", "carrier", "wifi"), "browser" (a program), "screen" ("WIDTHxHEIGHT" pixels), "safe-area"
-/// ("TOP" or "TOP,BOTTOM,LEFT,RIGHT" pixels; a notch is a top inset). False with error naming the key and
-/// what is wrong; settings is unchanged then.
+/// ("TOP" or "TOP,BOTTOM,LEFT,RIGHT" pixels; a notch is a top inset); for the simulated ad network
+/// "ads.fill-rate" (0 to 1), "ads.latency" ("S" or "MIN,MAX" seconds), "ads.init-delay",
+/// "ads.rewarded-seconds", "ads.interstitial-seconds", "ads.app-open-seconds" (seconds), "ads.auto-close"
+/// ("true" or "false"); for the simulated analytics "analytics.check-delay" (seconds) and "analytics.status"
+/// ("available" or "unavailable"). False with error naming the key and what is wrong; settings is unchanged
+/// then.
 bool applyAppSetting(AppSettings& settings, std::string_view key, std::string_view value, std::string& error);
 
 }  // namespace pawline

@@ -11,4 +11,9 @@ struct AppSettings;
 /// system that sizes the screen service and applies a simulated safe area. They have no components.
 void installServices(World& world, Content& content, const AppSettings& settings);
 
+/// Adds the phone's lifecycle reports (AppLifecycle), the simulated ad network (AdNetworkSimulation and its
+/// overlay) and the simulated analytics SDK (AnalyticsSimulation) as systems, with their "ads" and
+/// "analytics" sections of the state dump. installServices calls it; tests may call it alone.
+void installSimulatedSdks(World& world, const AppSettings& settings);
+
 }  // namespace pawline

@@ -1,0 +1,279 @@
+#include "platform/render/sprite_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "platform/render/painter.h"
+
+namespace pawline {
+
+namespace {
+
+// Images not drawn for this many frames are released (a few seconds at 60 frames per second).
+constexpr uint64_t keepFrames = 180;
+// Textures kept at once; beyond it sprites are drawn as vectors until some are released.
+constexpr size_t budgetBytes = 48u << 20;
+// A sprite box larger than this many pixels either way is drawn as vectors (a full-screen panel).
+constexpr int largestBox = 1024;
+// Room around the box for what a recipe draws outside it (an outline, a tail, a shadow), as a fraction
+// of the box's larger side, plus a few pixels for the anti-aliasing fringe.
+constexpr float marginFraction = 0.35f;
+constexpr int marginPixels = 4;
+
+/// A transparent ARGB surface with a software renderer and a painter of its own (one that draws every
+/// sprite as vectors), for drawing an image once.
+class Scratch {
+public:
+    Scratch(int width, int height) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) return;
+        SDL_FillRect(surface_, nullptr, 0);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    ~Scratch() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Surface* surface() const { return surface_; }
+
+    void paint(const std::function<void(Painter&)>& recipe) {
+        Painter painter(renderer_);
+        painter.begin(surface_->w, surface_->h);
+        recipe(painter);
+        painter.flush();
+        SDL_RenderFlush(renderer_);
+    }
+    Uint32* row(int y) const {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// Blending onto a transparent surface leaves each colour multiplied by its coverage; the copies blend
+// straight colours, so the colour is divided back out.
+void unpremultiply(Uint32* px, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Uint32 v = px[i];
+        const Uint32 a = v >> 24;
+        if (a == 0 || a == 255) continue;
+        auto channel = [&](int shift) {
+            const Uint32 c = (v >> shift) & 0xffu;
+            return std::min<Uint32>(255u, (c * 255u + a / 2u) / a) << shift;
+        };
+        px[i] = (a << 24) | channel(16) | channel(8) | channel(0);
+    }
+}
+
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface, int x, int y, int w, int h,
+                    SDL_BlendMode blend) {
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4,
+                                           w, h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!part) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, part);
+    SDL_FreeSurface(part);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+float fraction(float v) {
+    return v - std::floor(v);
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, entry] : entries_) release(entry);
+    if (gradient_.texture) SDL_DestroyTexture(gradient_.texture);
+}
+
+void SpriteCache::release(Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    bytes_ -= static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
+    entry.texture = nullptr;
+}
+
+bool SpriteCache::still(const SpriteDef& def) {
+    auto found = still_.find(&def);
+    if (found != still_.end()) return found->second;
+    // The recipe drawn small at a few times and phases: any difference makes it animated.
+    constexpr int side = 48;
+    const struct {
+        float time, phase;
+    } probes[] = {{0.0f, 0.0f}, {0.71f, 0.0f}, {2.98f, 1.7f}, {1.93f, 0.55f}, {3.6f, 2.9f}};
+    std::vector<Uint32> first;
+    bool same = true;
+    for (const auto& probe : probes) {
+        Scratch scratch(side, side);
+        if (!scratch.ok()) {
+            same = false;
+            break;
+        }
+        scratch.paint([&](Painter& p) {
+            SpriteArgs args;
+            args.size = {0.6f, 0.6f};
+            args.time = probe.time;
+            args.phase = probe.phase;
+            p.setTransform(Affine{side, 0.0f, 0.0f, -side, side * 0.5f, side * 0.5f});
+            SpriteLibrary::instance().draw(def.name, p, args);
+        });
+        std::vector<Uint32> pixels(side * side);
+        for (int y = 0; y < side; ++y) std::memcpy(&pixels[y * side], scratch.row(y), side * 4);
+        if (first.empty()) {
+            first = std::move(pixels);
+        } else if (pixels != first) {
+            same = false;
+            break;
+        }
+    }
+    still_[&def] = same;
+    return same;
+}
+
+SpriteCache::Entry* SpriteCache::make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel) {
+    const int margin =
+        static_cast<int>(std::ceil(static_cast<float>(std::max(key.width, key.height)) * marginFraction)) +
+        marginPixels;
+    const int w = key.width + 2 * margin, h = key.height + 2 * margin;
+    Scratch scratch(w, h);
+    if (!scratch.ok()) return nullptr;
+    // The centre keeps the fraction of a pixel the first request had, so that one lands exactly.
+    const Vec2 centre{std::floor(static_cast<float>(w) * 0.5f) + subpixel.x,
+                      std::floor(static_cast<float>(h) * 0.5f) + subpixel.y};
+    scratch.paint([&](Painter& p) {
+        p.setTransform(Affine{scale.x, 0.0f, 0.0f, -scale.y, centre.x, centre.y});
+        SpriteLibrary::instance().draw(key.def->name, p, args);
+    });
+    // Crop to what was drawn.
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = scratch.row(y);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    Entry entry;
+    entry.scale = scale;
+    if (x1 >= x0) {
+        for (int y = y0; y <= y1; ++y) unpremultiply(scratch.row(y) + x0, x1 - x0 + 1);
+        entry.width = x1 - x0 + 1;
+        entry.height = y1 - y0 + 1;
+        entry.origin = {centre.x - static_cast<float>(x0), centre.y - static_cast<float>(y0)};
+        entry.texture =
+            upload(renderer_, scratch.surface(), x0, y0, entry.width, entry.height, SDL_BLENDMODE_BLEND);
+        if (!entry.texture) return nullptr;
+        bytes_ += static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
+    }
+    return &(entries_[key] = entry);
+}
+
+bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs& args) {
+    // A faded sprite shows its layers through each other; only the vectors draw that.
+    if (painter.tint().a < 1.0f) return false;
+    const Affine& t = painter.transform();
+    const Vec2 scale{std::hypot(t.a, t.b), std::hypot(t.c, t.d)};
+    const float bw = std::fabs(args.size.x) * scale.x, bh = std::fabs(args.size.y) * scale.y;
+    if (!(bw >= 1.0f && bh >= 1.0f) || bw > largestBox || bh > largestBox) return false;
+    const bool isStill = still(def);
+    Key key{&def,
+            static_cast<int>(std::lround(bw)),
+            static_cast<int>(std::lround(bh)),
+            static_cast<int>(args.face),
+            isStill ? 0.0f : args.time,
+            isStill ? 0.0f : args.phase};
+    auto found = entries_.find(key);
+    Entry* entry = found == entries_.end() ? nullptr : &found->second;
+    if (!entry) {
+        if (!isStill) {
+            // An animated look is kept only when it comes back.
+            auto [it, inserted] = seen_.try_emplace(key, frame_);
+            if (inserted) return false;
+            seen_.erase(it);
+        }
+        if (bytes_ + static_cast<size_t>(bw * bh * 4.0f) > budgetBytes) return false;
+        entry = make(key, args, scale, {fraction(t.tx), fraction(t.ty)});
+        if (!entry) return false;
+    }
+    entry->lastUsed = frame_;
+    if (!entry->texture) return true;  // a recipe that draws nothing at this size
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    // From the image's pixels to the sprite's local units, then through the painter's transform.
+    const Vec2 o = entry->origin, s = entry->scale;
+    Affine m = t * Affine{1.0f / s.x, 0.0f, 0.0f, -1.0f / s.y, -o.x / s.x, o.y / s.y};
+    if (t.b == 0.0f && t.c == 0.0f && t.a > 0.0f && t.d < 0.0f) {
+        // Upright: copied pixel for pixel, its corner on a whole pixel.
+        m = Affine::translation({std::round(t.tx - o.x), std::round(t.ty - o.y)});
+    } else {
+        // Turned or mirrored: the same size in pixels, so that it is copied rather than stretched.
+        const float ka = std::hypot(m.a, m.b), kc = std::hypot(m.c, m.d);
+        if (std::fabs(ka - 1.0f) < 0.05f && std::fabs(kc - 1.0f) < 0.05f) {
+            const Vec2 centre = m.apply({w * 0.5f, h * 0.5f});
+            m = Affine{m.a / ka, m.b / ka, m.c / kc, m.d / kc, 0.0f, 0.0f};
+            const Vec2 shifted = m.apply({w * 0.5f, h * 0.5f});
+            m.tx = centre.x - shifted.x;
+            m.ty = centre.y - shifted.y;
+        }
+    }
+    painter.copyTexture(entry->texture, m, entry->width, entry->height, Color{});
+    return true;
+}
+
+bool SpriteCache::drawGradient(Painter& painter, int width, int height, Color top, Color bottom) {
+    if (top.a < 1.0f || bottom.a < 1.0f || width <= 0 || height <= 0) return false;
+    Gradient& g = gradient_;
+    const bool same =
+        g.texture && g.width == width && g.height == height && g.top == top && g.bottom == bottom;
+    if (!same) {
+        if (g.texture) SDL_DestroyTexture(g.texture);
+        g = Gradient{};
+        Scratch scratch(width, height);
+        if (!scratch.ok()) return false;
+        scratch.paint([&](Painter& p) {
+            const float w = static_cast<float>(width), h = static_cast<float>(height);
+            const Vec2 corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+            const Color colors[4] = {top, top, bottom, bottom};
+            p.fillConvexPixels(corners, colors, false);
+        });
+        g.texture = upload(renderer_, scratch.surface(), 0, 0, width, height, SDL_BLENDMODE_NONE);
+        if (!g.texture) return false;
+        g = Gradient{g.texture, width, height, top, bottom};
+    }
+    painter.flush();
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(renderer_, g.texture, nullptr, &whole);
+    return true;
+}
+
+void SpriteCache::endFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed + keepFrames < frame_) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = seen_.begin(); it != seen_.end();)
+        it = it->second + 2 < frame_ ? seen_.erase(it) : std::next(it);
+}
+
+}  // namespace pawline

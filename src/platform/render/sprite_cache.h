@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "platform/core/math.h"
+#include "platform/render/sprite_library.h"
+
+namespace pawline {
+
+class Painter;
+
+/// Images of vector sprites, each drawn once per look and size and then copied, so a frame costs a copy
+/// per sprite instead of a few hundred triangles (the software renderer's price, and a phone's battery).
+///
+/// A sprite whose recipe does not move with time (a crate, a panel, a button) is cached on first use. An
+/// animated one (a dog wagging its tail) is cached only once the same look is asked for twice, so a
+/// paused scene or a screenshot copies it while a playing one keeps drawing it as vectors. Images unused
+/// for a few seconds of frames are released, and the cache stays within a memory budget, drawing vectors
+/// beyond it. The sky gradient is kept the same way.
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* renderer);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// Draws the sprite through the painter's transform and tint from its cached image. False when it
+    /// should be drawn as vectors instead (not admitted yet, too large, over budget).
+    bool draw(const SpriteDef& def, Painter& painter, const SpriteArgs& args);
+    /// Fills the whole target with a vertical gradient copied from a cached image. False when the colours
+    /// are not opaque (the caller blends them itself).
+    bool drawGradient(Painter& painter, int width, int height, Color top, Color bottom);
+    /// Ends a frame: releases images unused for a while.
+    void endFrame();
+
+    size_t imageCount() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+    /// Whether a recipe draws the same picture at every time and phase (probed once per sprite).
+    bool still(const SpriteDef& def);
+
+private:
+    struct Key {
+        const SpriteDef* def;
+        int width, height;  ///< the sprite's box in pixels
+        int face;
+        float time, phase;  ///< zero for still sprites
+        auto tie() const { return std::tie(def, width, height, face, time, phase); }
+        bool operator<(const Key& o) const { return tie() < o.tie(); }
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  ///< pixels of the texture
+        Vec2 origin;                ///< where the sprite's centre lies in the texture, in pixels
+        Vec2 scale;                 ///< pixels per local unit it was drawn at
+        uint64_t lastUsed = 0;
+    };
+    struct Gradient {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        Color top, bottom;
+    };
+
+    Entry* make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
+    void release(Entry& entry);
+
+    SDL_Renderer* renderer_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+    std::map<Key, Entry> entries_;
+    std::map<Key, uint64_t> seen_;  ///< animated looks asked for once, with the frame
+    std::map<const SpriteDef*, bool> still_;
+    Gradient gradient_;
+};
+
+}  // namespace pawline

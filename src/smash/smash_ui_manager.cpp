@@ -1,0 +1,346 @@
+#include "smash/smash_ui_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "meta/audio_manager.h"
+#include "meta/global_values.h"
+#include "meta/saved_keys.h"
+#include "platform/content/content.h"
+#include "platform/core/world.h"
+#include "platform/render/animator.h"
+#include "platform/store/prefs.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_actions.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "rescue/ui_manager.h"
+#include "services/ads_manager.h"
+#include "services/main_thread_queue.h"
+#include "smash/smash_level_manager.h"
+#include "smash/smash_line_manager.h"
+
+namespace pawline {
+
+namespace {
+
+constexpr int homeSceneIndex = 0;
+constexpr int loadingSceneIndex = 2;
+constexpr int smashSceneIndex = 3;
+/// Seconds a level plays when the scene's countdown list has no entry for it.
+constexpr float fallbackCountdown = 10.0f;
+
+void playSource(const Ref<AudioSource> AudioManager::*source) {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (AudioSource* s = (audio->*source).get()) s->play();
+    }
+}
+
+void buttonSound() {
+    playSource(&AudioManager::buttonAudio);
+}
+
+void lightCue() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->LightImpect();
+}
+
+}  // namespace
+
+void SmashUIManager::fields(FieldVisitor& v) {
+    v("store", store);
+    v("spingWheel", spingWheel);
+    v("winPanel", winPanel);
+    v("failPane", failPane);
+    v("animatedCoins", animatedCoins);
+    v("coinIcon", coinIcon);
+    v("skipADPanel", skipADPanel);
+    v("hintADPanel", hintADPanel);
+    v("clock", clock);
+    v("oneLine", oneLine);
+    v("twoLine", twoLine);
+    v("lineHodler", lineHodler);
+    v("clockText", clockText);
+    v("levelText", levelText);
+    v("coinsText", coinsText);
+    v("_3xReward", _3xReward);
+    v("reward", reward);
+    v("winStars", winStars);
+    v("levelCanvas", levelCanvas);
+    v("homeButton", homeButton);
+    v("nextButton", nextButton);
+    v("replayButton", replayButton);
+    v("_3xButton", _3xButton);
+    v("adlaodingObj", adlaodingObj);
+    v("adFiller", adFiller);
+    v("adFillerPercentage", adFillerPercentage);
+    v("failhomeButton", failhomeButton);
+    v("failnextButton", failnextButton);
+    v("failreplayButton", failreplayButton);
+    v("failadlaodingObj", failadlaodingObj);
+    v("tryAgain", tryAgain);
+    v("failAdFiller", failAdFiller);
+    v("failAdFillerPercentage", failAdFillerPercentage);
+    v("snowLevels", snowLevels);
+    v("bgs", bgs);
+    v("snowLevel", snowLevel);
+    v("isLevelEnd", isLevelEnd);
+    v("timer", timer);
+    v("totalSmashlevels", totalSmashlevels);
+    std::string animators;
+    for (auto& a : characterAnimations) {
+        if (!animators.empty()) animators += ", ";
+        animators += a ? a->gameObject().path() : std::string("(gone)");
+    }
+    v.readOnly("characterAnimations", animators);
+    v("level", level);
+    v("hintButton", hintButton);
+    v("isFailed", isFailed);
+    v("numberOfLine", numberOfLine);
+    v("currentLine", currentLine);
+    v("coins", coins);
+    v("smashLineManager", smashLineManager);
+    v.readOnly("winCounted", winCounted);
+    v.readOnly("rewardCollected", rewardCollected);
+}
+
+void SmashUIManager::awake() {
+    // The operations the scene's buttons call by name.
+    UiActions& actions = uiActionsOf(world());
+    const std::pair<const char*, void (SmashUIManager::*)()> bound[] = {
+        {"SmashUIManager.NextLevel", &SmashUIManager::NextLevel},
+        {"SmashUIManager.BonusButotn", &SmashUIManager::BonusButotn},
+        {"SmashUIManager.Reset", &SmashUIManager::Reset},
+        {"SmashUIManager.HomeButton", &SmashUIManager::HomeButton},
+        {"SmashUIManager.HintButton", &SmashUIManager::HintButton},
+        {"SmashUIManager.OnHintAD", &SmashUIManager::OnHintAD},
+        {"SmashUIManager.SkipLevel", &SmashUIManager::SkipLevel},
+        {"SmashUIManager.CallToSkip", &SmashUIManager::CallToSkip},
+        {"SmashUIManager.CloseSkipAdPanel", &SmashUIManager::CloseSkipAdPanel},
+    };
+    for (auto [name, method] : bound) {
+        actions.add<SmashUIManager>(name,
+                                    [method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
+    }
+}
+
+void SmashUIManager::start() {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (AudioSource* music = audio->musicSource.get()) {
+            music->setClip(audio->childrenChristmas);
+            music->play();
+        }
+    }
+    if (GameObject* c = clock.get(); c && c->child(0)) clockText = c->child(0)->getComponentRef<UIText>();
+
+    int wanted = GlobalValues::SmashLevels();
+    if (wanted < 1 || wanted > totalSmashlevels) {
+        // A damaged store: play the nearest level there is.
+        const int kept = std::clamp(wanted, 1, std::max(totalSmashlevels, 1));
+        world().log().error("SmashLevels " + std::to_string(wanted) + " is not a level of 1 to " +
+                            std::to_string(totalSmashlevels) + "; playing level " + std::to_string(kept));
+        wanted = kept;
+    }
+    GlobalValues::smashCurrentLevel = wanted;
+    if (timer.size() <= static_cast<size_t>(wanted)) {
+        world().log().error("SmashUIManager on '" + gameObject().path() +
+                            "': 'timer' has no entry for level " + std::to_string(wanted) +
+                            "; the countdown is " + std::to_string(static_cast<int>(fallbackCountdown)) +
+                            " s");
+        timer.resize(static_cast<size_t>(wanted) + 1, fallbackCountdown);
+    }
+    LoadLevel();
+    if (Button* hint = hintButton.get()) hint->addListener([this] { HintButton(); });
+    const SmashLevelManager* manager = level ? level->getComponent<SmashLevelManager>() : nullptr;
+    numberOfLine = manager ? manager->totalLines : 1;
+    if (UIText* title = levelText.get())
+        title->text = "Level " + std::to_string(GlobalValues::smashCurrentLevel);
+    if (UIImage* holder = lineHodler.get()) {
+        holder->sprite = numberOfLine >= 2 ? twoLine : oneLine;
+        holder->gameObject().setActive(numberOfLine >= 2);
+    }
+    if (UIText* balance = coinsText.get()) balance->text = std::to_string(Prefs::getInt(keys::coins, 0));
+    coins = (GlobalValues::smashCurrentLevel / 10) * 10 + 20;
+    ChoseBG();
+}
+
+void SmashUIManager::LoadLevel() {
+    world().log().info(std::to_string(GlobalValues::SmashLevels()));
+    const std::string path = "ViduReRivar/Level" + std::to_string(GlobalValues::smashCurrentLevel);
+    Content* content = world().service<Content>();
+    std::string error;
+    std::shared_ptr<Prefab> prefab = content ? content->loadPrefab(path, error) : nullptr;
+    if (!prefab || !prefab->root()) {
+        world().log().error("Vidu Re Rivar level '" + path + "' cannot be loaded: " + error);
+        return;
+    }
+    GameObject& instance = world().instantiate(*prefab);
+    level = Ref<GameObject>(instance.shared_from_this());
+    if (auto* manager = instance.getComponent<SmashLevelManager>()) {
+        for (auto& enemy : manager->enemies) {
+            GameObject* e = enemy.get();
+            GameObject* first = e ? e->child(0) : nullptr;
+            if (first) characterAnimations.push_back(first->getComponentRef<Animator>());
+        }
+    } else {
+        world().log().error("Vidu Re Rivar level '" + path + "' has no SmashLevelManager on its root");
+    }
+}
+
+void SmashUIManager::ChoseBG() {
+    const int r = world().random().range(0, 2);
+    for (auto& bg : bgs) setShown(bg, false);
+    if (bgs.size() > static_cast<size_t>(r)) setShown(bgs[static_cast<size_t>(r)], true);
+    if (std::find(snowLevels.begin(), snowLevels.end(), GlobalValues::smashCurrentLevel) !=
+        snowLevels.end()) {
+        for (auto& bg : bgs) setShown(bg, false);
+        snowLevel = true;
+        if (bgs.size() > 2) setShown(bgs[2], true);
+    }
+}
+
+void SmashUIManager::ForTest() {
+    auto* manager = world().findObjectOfType<SmashLevelManager>();
+    if (!manager) return;
+    level = Ref<GameObject>(manager->gameObject().shared_from_this());
+    for (auto& enemy : manager->enemies) {
+        GameObject* first = enemy ? enemy->child(0) : nullptr;
+        if (!first) continue;
+        world().log().info(first->name());
+        characterAnimations.push_back(first->getComponentRef<Animator>());
+    }
+}
+
+void SmashUIManager::update() {
+    if (isLevelEnd) {
+        setShown(clock, true);
+        float& left = timer[static_cast<size_t>(GlobalValues::smashCurrentLevel)];
+        if (left > 0.0f) {
+            left -= world().time().deltaTime;
+            if (UIText* text = clockText.get())
+                text->text = std::to_string(static_cast<int>(std::ceil(left)));
+        } else {
+            setShown(clock, false);
+            GameFail();
+            isLevelEnd = false;
+        }
+    }
+    updateAdBar(adlaodingObj, adFiller, adFillerPercentage);
+    updateAdBar(failadlaodingObj, failAdFiller, failAdFillerPercentage);
+}
+
+void SmashUIManager::GameFail() {
+    isFailed = true;
+    PlayRandomAnimation("end");
+    invoke("FailPanel", 0.0f, [this] { FailPanel(); });
+}
+
+void SmashUIManager::PlayRandomAnimation(const std::string& str) {
+    for (auto& animator : characterAnimations) {
+        if (Animator* a = animator.get()) a->setTrigger(str);
+    }
+}
+
+void SmashUIManager::IncreaseLevel() {
+    UIManager::sceneIndex = smashSceneIndex;
+    invoke("LoadScene", 3.0f, [this] { LoadScene(); });
+    if (GlobalValues::smashCurrentLevel >= totalSmashlevels) {
+        // After the last level a random earlier one follows, and the progress goes back to it.
+        const int r = totalSmashlevels <= 1 ? 1 : world().random().range(1, totalSmashlevels);
+        GlobalValues::smashCurrentLevel = r;
+        GlobalValues::SmashLevels(r);
+    } else {
+        ++GlobalValues::smashCurrentLevel;
+        if (GlobalValues::smashCurrentLevel > GlobalValues::SmashLevels())
+            GlobalValues::SmashLevels(GlobalValues::smashCurrentLevel);
+    }
+}
+
+void SmashUIManager::LoadScene() {
+    if (TweenManager* t = tweens(world())) t->killAll();
+    // Until a loading screen is built, the next scene opens straight away.
+    std::string ignored;
+    Content* content = world().service<Content>();
+    const auto& table = world().sceneTable();
+    const bool hasLoading = content && table.size() > static_cast<size_t>(loadingSceneIndex) &&
+                            content->resolve("Scenes/" + table[loadingSceneIndex], ".json", ignored);
+    world().loadScene(hasLoading ? loadingSceneIndex : UIManager::sceneIndex);
+}
+
+void SmashUIManager::Reset() {
+    if (TweenManager* t = tweens(world())) t->killAll();
+    UIManager::sceneIndex = smashSceneIndex;
+    invoke("LoadScene", 0.1f, [this] { LoadScene(); });
+}
+
+void SmashUIManager::HomeButton() {
+    UIManager::sceneIndex = homeSceneIndex;
+    LoadScene();
+}
+
+void SmashUIManager::HintButton() {
+    setShown(hintADPanel, true);
+    buttonSound();
+    lightCue();
+}
+
+void SmashUIManager::OnHintAD() {
+    buttonSound();
+    lightCue();
+    setShown(hintADPanel, false);
+    if (!AdsManager::instance) return;
+    MainThreadQueue::AddJob([this, self = weak_from_this()] {
+        if (self.expired()) return;
+        if (AdsManager* ads = AdsManager::instance.get()) {
+            ads->ShowRewardedAd([this, self] {
+                if (!self.expired()) RewardHint();
+            });
+        }
+    });
+}
+
+void SmashUIManager::RewardHint() {
+    playSource(&AudioManager::rewardSound);
+    if (GameObject* l = level.get()) {
+        if (auto* manager = l->getComponent<SmashLevelManager>()) setShown(manager->assistanceHand, true);
+    }
+}
+
+void SmashUIManager::SkipLevel() {
+    buttonSound();
+    setShown(skipADPanel, true);
+}
+
+void SmashUIManager::CallToSkip() {
+    buttonSound();
+    setShown(skipADPanel, false);
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->ShowRewardedAd([this, self = weak_from_this()] {
+            if (!self.expired()) OnSkip();
+        });
+    }
+}
+
+void SmashUIManager::CloseSkipAdPanel() {
+    buttonSound();
+    setShown(skipADPanel, false);
+}
+
+void SmashUIManager::OnSkip() {
+    MainThreadQueue::AddJob([this, self = weak_from_this()] {
+        if (self.expired()) return;
+        IncreaseLevel();
+        LoadScene();
+    });
+}
+
+void SmashUIManager::setShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->setActive(shown);
+}
+
+bool SmashUIManager::shownInHierarchy(const Ref<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->activeInHierarchy();
+}
+
+}  // namespace pawline

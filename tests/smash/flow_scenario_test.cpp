@@ -1,0 +1,193 @@
+// The level flow: HUD set-up, countdown, win and fail screens, the reward, the level counter and the spin
+// wheel after every fourth win.
+
+#include "meta/saved_keys.h"
+#include "platform/render/animator.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "smash_test_support.h"
+
+namespace pawline::test {
+namespace {
+
+std::string textOf(SmashScene& scene, const std::string& path) {
+    GameObject* o = scene.world().findByPath(path);
+    auto* text = o ? o->getComponent<UIText>() : nullptr;
+    return text ? text->text : std::string("(no label)");
+}
+
+/// Draws a stroke over the enemy and waits for the win screen.
+void winLevel(SmashScene& scene) {
+    scene.stroke({{-1.5f, 3.0f}, {1.5f, 3.0f}});
+    for (int i = 0; i < 400 && !scene.shown("Canvas/WinPanel"); ++i) scene.frames(1);
+    ASSERT_TRUE(scene.shown("Canvas/WinPanel"));
+}
+
+TEST(SmashFlow, HudShowsTheLevelTheStrokesAndTheReward) {
+    struct Case {
+        const char* fixture;
+        int level;
+        int reward;
+        bool twoStrokes;
+    };
+    for (const Case c : {Case{"crush_by_stroke", 1, 20, false}, Case{"numbered", 9, 20, false},
+                         Case{"numbered", 10, 30, false}, Case{"numbered", 20, 40, false},
+                         Case{"two_strokes", 1, 20, true}}) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.level));
+        freshRun();
+        Prefs::use(nullptr);
+        SmashScene scene(c.fixture, c.level);
+        ASSERT_TRUE(scene.ok());
+        EXPECT_EQ(textOf(scene, "Canvas/TopBar/LevelText"), "Level " + std::to_string(c.level));
+        EXPECT_EQ(scene.ui()->coins, c.reward);
+        EXPECT_EQ(GlobalValues::smashCurrentLevel, c.level);
+        EXPECT_EQ(scene.ui()->numberOfLine, c.twoStrokes ? 2 : 1);
+        EXPECT_EQ(scene.shown("Canvas/LineHolder"), c.twoStrokes);
+        if (c.twoStrokes) {
+            EXPECT_EQ(scene.ui()->lineHodler->sprite, scene.ui()->twoLine);
+        }
+        EXPECT_EQ(scene.ui()->level->name(), "Level" + std::to_string(c.level) + "(Clone)");
+        EXPECT_TRUE(scene.errors().empty()) << scene.errors().front();
+    }
+}
+
+TEST(SmashFlow, DamagedSavedLevelPlaysTheNearestLevel) {
+    freshRun();
+    SmashScene scene("crush_by_stroke", 0);
+    ASSERT_TRUE(scene.ok());
+    EXPECT_EQ(GlobalValues::smashCurrentLevel, 1);
+    ASSERT_EQ(scene.errors().size(), 1u);
+    EXPECT_NE(scene.errors()[0].find("SmashLevels 0"), std::string::npos) << scene.errors()[0];
+}
+
+TEST(SmashFlow, CountdownEndFailsTheLevel) {
+    freshRun();
+    SmashScene scene("one_stroke");
+    ASSERT_TRUE(scene.ok());
+    const float countdown = scene.ui()->timer[1];
+    EXPECT_FALSE(scene.shown("Canvas/Clock"));
+    scene.stroke({{-3.0f, 3.5f}, {-1.0f, 3.5f}});
+    scene.frames(2);
+    EXPECT_TRUE(scene.shown("Canvas/Clock"));
+    EXPECT_EQ(textOf(scene, "Canvas/Clock/Seconds"),
+              std::to_string(static_cast<int>(std::ceil(countdown - 0.05f))));
+    scene.seconds(countdown - 0.5f);
+    EXPECT_FALSE(scene.ui()->isFailed);
+    EXPECT_EQ(textOf(scene, "Canvas/Clock/Seconds"), "1");
+    scene.seconds(0.6f);
+    EXPECT_TRUE(scene.ui()->isFailed);
+    EXPECT_FALSE(scene.ui()->isLevelEnd);
+    EXPECT_FALSE(scene.shown("Canvas/Clock"));
+    EXPECT_TRUE(scene.shown("Canvas/FailPanel"));
+    Animator* enemy = scene.object("Sheltered")->child(0)->getComponent<Animator>();
+    EXPECT_EQ(enemy->state(), "end") << "the enemies cheer";
+    // The fail screen's buttons wait behind the bar for 8 s.
+    EXPECT_FALSE(scene.shown("Canvas/FailPanel/Panel/FailReplayButton"));
+    scene.seconds(8.1f);
+    EXPECT_TRUE(scene.shown("Canvas/FailPanel/Panel/FailReplayButton"));
+    EXPECT_TRUE(scene.shown("Canvas/FailPanel/Panel/TryAgain"));
+    EXPECT_FALSE(scene.shown("Canvas/FailPanel/Panel/AdLoading"));
+}
+
+TEST(SmashFlow, WinScreenStarsBarAndButtonsFollowTheirTimeline) {
+    freshRun();
+    SmashScene scene("crush_by_stroke");
+    ASSERT_TRUE(scene.ok());
+    winLevel(scene);
+    EXPECT_EQ(textOf(scene, "Canvas/WinPanel/Panel/RewardRow/Reward"), "20");
+    EXPECT_EQ(textOf(scene, "Canvas/WinPanel/Panel/X3Button/Triple"), "60");
+    EXPECT_FALSE(scene.shown("Canvas/WinPanel/Panel/WinStars/Star0"));
+    scene.seconds(1.6f);
+    for (const char* star : {"Star0", "Star1", "Star2"})
+        EXPECT_TRUE(scene.shown(std::string("Canvas/WinPanel/Panel/WinStars/") + star)) << star;
+    EXPECT_FALSE(scene.shown("Canvas/WinPanel/Panel/NextButton"));
+    scene.seconds(3.4f);  // 5 s after the win: the bar is half full
+    EXPECT_EQ(textOf(scene, "Canvas/WinPanel/Panel/AdLoading/Back/Percentage"), "50%");
+    scene.seconds(3.1f);
+    EXPECT_TRUE(scene.shown("Canvas/WinPanel/Panel/NextButton"));
+    EXPECT_TRUE(scene.shown("Canvas/WinPanel/Panel/X3Button"));
+    EXPECT_FALSE(scene.shown("Canvas/WinPanel/Panel/AdLoading"));
+    for (const char* bg : {"Backgrounds/Day", "Backgrounds/Dusk", "Backgrounds/Snow"})
+        EXPECT_FALSE(scene.shown(bg));
+}
+
+TEST(SmashFlow, AWinIsCountedOnceAndItsRewardPaidOnce) {
+    freshRun();
+    SmashScene scene("crush_by_stroke");
+    ASSERT_TRUE(scene.ok());
+    Prefs::setInt(keys::coins, 100);
+    winLevel(scene);
+    EXPECT_EQ(GlobalValues::spinWheelADCounter, 1);
+    // Crushes after the last one call the win again while its screen is open.
+    scene.ui()->GameWin();
+    scene.ui()->GameWin();
+    scene.frames(2);
+    EXPECT_EQ(GlobalValues::spinWheelADCounter, 1);
+    scene.seconds(8.0f);
+    scene.ui()->NextLevel();
+    EXPECT_EQ(Prefs::getInt(keys::coins), 120) << "the reward is saved whole when collected";
+    EXPECT_EQ(GlobalValues::SmashLevels(), 2);
+    scene.frames(1);
+    EXPECT_NE(textOf(scene, "Canvas/TopBar/CoinsText"), "120") << "the label counts up";
+    // Pressed again, or the triple reward granted late: nothing more.
+    scene.ui()->NextLevel();
+    scene.ui()->GiveBonusReward();
+    scene.frames(3);
+    EXPECT_EQ(Prefs::getInt(keys::coins), 120);
+    EXPECT_EQ(GlobalValues::SmashLevels(), 2);
+    EXPECT_EQ(GlobalValues::smashCurrentLevel, 2);
+    scene.seconds(1.0f);
+    EXPECT_EQ(textOf(scene, "Canvas/TopBar/CoinsText"), "120");
+}
+
+TEST(SmashFlow, TripleRewardPaysThreeTimesAndMovesOn) {
+    freshRun();
+    SmashScene scene("crush_by_stroke");
+    ASSERT_TRUE(scene.ok());
+    winLevel(scene);
+    scene.ui()->GiveBonusReward();
+    EXPECT_EQ(Prefs::getInt(keys::coins), 0) << "the reward job runs in the queue's next frame";
+    scene.frames(2);
+    EXPECT_EQ(Prefs::getInt(keys::coins), 60);
+    EXPECT_EQ(GlobalValues::SmashLevels(), 2);
+    EXPECT_TRUE(scene.shown("Canvas/AnimatedCoins"));
+}
+
+TEST(SmashFlow, SkipMovesTheCounterOnWithoutAWin) {
+    freshRun();
+    SmashScene scene("crush_by_stroke");
+    ASSERT_TRUE(scene.ok());
+    scene.ui()->OnSkip();
+    scene.frames(2);
+    EXPECT_EQ(GlobalValues::SmashLevels(), 2);
+    EXPECT_EQ(GlobalValues::spinWheelADCounter, 0);
+    EXPECT_EQ(Prefs::getInt(keys::coins), 0);
+}
+
+TEST(SmashFlow, FourthWinInARunOpensTheSpinWheelOnce) {
+    freshRun();
+    SmashScene scene("four_wins");
+    ASSERT_TRUE(scene.ok());
+    for (int win = 1; win <= 4; ++win) {
+        SCOPED_TRACE(win);
+        // The scene is opened afresh for every level.
+        for (int i = 0;
+             i < 1200 && !(scene.ui() && scene.ui()->level && GlobalValues::smashCurrentLevel == win &&
+                           scene.world().sceneName() == "ViduReRivar" && !scene.shown("Canvas/WinPanel"));
+             ++i)
+            scene.frames(1);
+        ASSERT_EQ(scene.ui()->level->name(), "Level" + std::to_string(win) + "(Clone)");
+        winLevel(scene);
+        EXPECT_EQ(GlobalValues::spinWheelADCounter, win);
+        scene.seconds(0.45f);
+        EXPECT_FALSE(scene.shown("Canvas/SpinWheelSlot"));
+        scene.seconds(0.1f);
+        EXPECT_EQ(scene.shown("Canvas/SpinWheelSlot"), win == 4);
+        scene.seconds(8.0f);
+        if (win < 4) scene.ui()->NextLevel();
+    }
+    EXPECT_EQ(GlobalValues::SmashLevels(), 4);
+}
+
+}  // namespace
+}  // namespace pawline::test

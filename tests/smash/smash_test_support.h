@@ -1,0 +1,175 @@
+#pragma once
+
+// Drives the Vidu Re Rivar scene in this process with the runner's own GameApp, on a fixture map (a small
+// content folder under tests/smash/fixtures holding "ViduReRivar/Level1") or on the shipped levels.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "meta/global_values.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/input/camera.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/line_renderer.h"
+#include "platform/store/prefs.h"
+#include "smash/smash_level_manager.h"
+#include "smash/smash_line_manager.h"
+#include "smash/smash_ui_manager.h"
+
+namespace pawline::test {
+
+namespace fs = std::filesystem;
+
+inline constexpr float frameSeconds = 1.0f / 60.0f;
+
+inline fs::path scratchDir(const std::string& what) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    fs::path dir =
+        fs::temp_directory_path() / ("pawline_" + what + "_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline std::string fixture(const std::string& name) {
+    return PAWLINE_TEST_DATA_DIR "/fixtures/" + name;
+}
+
+/// The Vidu Re Rivar scene at one level, stepped frame by frame with a finger driven by the test.
+class SmashScene {
+public:
+    /// fixtureName: a folder under tests/smash/fixtures, or empty for the shipped levels.
+    explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1) {
+        dir_ = scratchDir("smash");
+        RunOptions options;
+        options.headless = true;
+        options.scene = "ViduReRivar";
+        options.seed = seed;
+        options.dataDir = dir_.string();
+        options.presets = {{"SmashLevels", levelNumber}};
+        if (!fixtureName.empty()) options.assetDirs = {fixture(fixtureName)};
+        app_ = std::make_unique<GameApp>(options);
+        std::string error;
+        ok_ = app_->setUp(error);
+        EXPECT_TRUE(ok_) << error;
+        if (ok_) frames(1);
+    }
+    ~SmashScene() {
+        app_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    SmashScene(const SmashScene&) = delete;
+    SmashScene& operator=(const SmashScene&) = delete;
+
+    bool ok() const { return ok_ && const_cast<SmashScene*>(this)->ui(); }
+    World& world() { return app_->world(); }
+    Input& input() { return *inputOf(world()); }
+    SmashUIManager* ui() {
+        GameObject* camera = world().mainCamera();
+        return camera ? camera->getComponent<SmashUIManager>() : nullptr;
+    }
+    SmashLevelManager* level() {
+        SmashUIManager* u = ui();
+        return u && u->level ? u->level->getComponent<SmashLevelManager>() : nullptr;
+    }
+    GameObject* object(const std::string& name) {
+        for (auto& o : world().objects()) {
+            if (!o->destroyed() && o->name() == name) return o.get();
+        }
+        return nullptr;
+    }
+    SmashLineManager* pen(const std::string& name = "lineManager") {
+        GameObject* o = object(name);
+        return o ? o->getComponent<SmashLineManager>() : nullptr;
+    }
+    int bubbles(const std::string& stroke = "lineManager") {
+        GameObject* o = object(stroke);
+        int n = 0;
+        if (o) {
+            for (GameObject* child : o->children()) n += child->name() == "Bubble" ? 1 : 0;
+        }
+        return n;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().frame(frameSeconds);
+    }
+    void seconds(float s) { frames(static_cast<int>(std::ceil(s / frameSeconds))); }
+    Vec2 toScreen(Vec2 p) {
+        const Vec3 s = Camera::main(world())->worldToScreen(Vec3{p.x, p.y, 0.0f});
+        return {s.x, s.y};
+    }
+    void press(Vec2 p) {
+        down_ = true;
+        input().injectPointer(true, toScreen(p));
+        frames(1);
+    }
+    void move(Vec2 p) {
+        input().injectPointer(down_, toScreen(p));
+        frames(1);
+    }
+    void release(Vec2 p) {
+        down_ = false;
+        input().injectPointer(false, toScreen(p));
+        frames(1);
+    }
+    /// The finger moves through the points in steps of about 0.1 world units, one frame each.
+    void dragThrough(const std::vector<Vec2>& points) {
+        for (size_t k = 1; k < points.size(); ++k) {
+            const Vec2 a = points[k - 1], b = points[k];
+            const int steps = std::max(1, static_cast<int>(std::ceil(distance(a, b) / 0.1f)));
+            for (int i = 1; i <= steps; ++i)
+                move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+        }
+    }
+    /// A whole stroke: down at the first point, through the others, up at the last.
+    void stroke(const std::vector<Vec2>& points) {
+        press(points.front());
+        dragThrough(points);
+        release(points.back());
+    }
+    void tap(Vec2 p) {
+        press(p);
+        release(p);
+    }
+    bool shown(const std::string& name) {
+        GameObject* o = world().findByPath(name);
+        return o && o->activeInHierarchy();
+    }
+    bool logged(const std::string& message) { return world().log().contains(message); }
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (const auto& e : world().log().entries()) {
+            if (e.level == Log::Level::error) out.push_back(e.message);
+        }
+        return out;
+    }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<GameApp> app_;
+    bool ok_ = false;
+    bool down_ = false;
+};
+
+/// Process-wide statics start each test as a fresh run would have them.
+inline void freshRun() {
+    GlobalValues::spinWheelADCounter = 0;
+    GlobalValues::smashCurrentLevel = 1;
+}
+
+}  // namespace pawline::test
