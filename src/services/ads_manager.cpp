@@ -7,6 +7,7 @@
 #include "platform/services/ad_network_simulation.h"
 #include "platform/services/app_lifecycle.h"
 #include "platform/services/application.h"
+#include "platform/ui/ui_actions.h"
 
 namespace pawline {
 
@@ -123,6 +124,7 @@ void AdsManager::awake() {
         return;
     }
     instance = Ref<AdsManager>(self().lock());
+    registerControls();
     if (GameObject* splash = Splash.get()) splash->setActive(true);
     world().dontDestroyOnLoad(gameObject());
     if (AppLifecycle* lifecycle = appLifecycleOf(world())) {
@@ -136,6 +138,50 @@ void AdsManager::awake() {
             },
         });
     }
+}
+
+void AdsManager::registerControls() {
+    // Buttons and animation events bind these by name ("AdsManager.ShowAd"); each reaches the live
+    // manager, also from a scene whose own copy has gone.
+    UiActions& actions = uiActionsOf(world());
+    auto bind = [&actions](const std::string& name, std::function<void(AdsManager&, const std::string&)> fn) {
+        actions.add("AdsManager." + name, [fn](Component&, const std::string& argument) {
+            if (AdsManager* live = instance.get()) fn(*live, argument);
+        });
+    };
+    using Call = void (AdsManager::*)();
+    const std::pair<const char*, Call> calls[] = {
+        {"ShowAd", &AdsManager::ShowAd},
+        {"ShowAdInterstitialMediation", &AdsManager::ShowAdInterstitialMediation},
+        {"ShowRewardedADForTesting", &AdsManager::ShowRewardedADForTesting},
+        {"RequestBanner3MediumRect", &AdsManager::RequestBanner3MediumRect},
+        {"HideBanner3MediumRect", &AdsManager::HideBanner3MediumRect},
+        {"ShowAppOpenAdIfAvailable", &AdsManager::ShowAppOpenAdIfAvailable},
+        {"ShowAppOpenOnSplash", &AdsManager::ShowAppOpenOnSplash},
+        {"ShowAllBanners", &AdsManager::ShowAllBanners},
+        {"HideBannerOne", &AdsManager::HideBannerOne},
+        {"HideBannerTwo", &AdsManager::HideBannerTwo},
+        {"OnPauseHideBannerThree", &AdsManager::OnPauseHideBannerThree},
+        {"DestroyBannerOne", &AdsManager::DestroyBannerOne},
+        {"DestroyBannerTwo", &AdsManager::DestroyBannerTwo},
+        {"DestroyBannerThreeMediumRect", &AdsManager::DestroyBannerThreeMediumRect},
+        {"DestroyThreeMediumrect", &AdsManager::DestroyThreeMediumrect},
+        {"OpenAdInspector", &AdsManager::OpenAdInspector},
+        {"RequestBannerOne", &AdsManager::RequestBannerOne},
+        {"RequestBannertTwo", &AdsManager::RequestBannertTwo},
+        {"LoadInterstitialAdHigh", &AdsManager::LoadInterstitialAdHigh},
+        {"LoadInterstitialAdMedium", &AdsManager::LoadInterstitialAdMedium},
+        {"LoadInterstitialAdMediation", &AdsManager::LoadInterstitialAdMediation},
+        {"LoadRewardedAdHigh", &AdsManager::LoadRewardedAdHigh},
+        {"LoadRewardedAdMedium", &AdsManager::LoadRewardedAdMedium},
+        {"LoadRewardedAdAll", &AdsManager::LoadRewardedAdAll},
+        {"LoadRewardedAdMediation", &AdsManager::LoadRewardedAdMediation},
+    };
+    for (const auto& [name, call] : calls)
+        bind(name, [call](AdsManager& m, const std::string&) { (m.*call)(); });
+    bind("LoadAppOpenAd", [](AdsManager& m, const std::string& unit) {
+        m.LoadAppOpenAd(unit.empty() ? m.AppOpenAdUnitId : unit);
+    });
 }
 
 void AdsManager::start() {

@@ -146,6 +146,7 @@ public:
     std::shared_ptr<AppOpenAd> appOpenAd;
 
 private:
+    void registerControls();
     AdNetworkSimulation* network() const;
     void info(const std::string& message) const;
     void error(const std::string& message) const;

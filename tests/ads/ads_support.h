@@ -20,6 +20,7 @@
 #include "platform/services/network_status.h"
 #include "platform/ui/button.h"
 #include "platform/ui/install.h"
+#include "platform/ui/ui_actions.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/main_thread_queue.h"

@@ -131,12 +131,19 @@ void illustration(World& world, GameObject* parent, const Creative& c, Vec2 size
     GameObject& hero =
         centred(world, "Hero", &art, {0.0f, -size.y * 0.04f}, {size.y * 0.58f, size.y * 0.58f});
     image(hero, c.hero);
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * size.y * 0.62f;
-        GameObject& sparkle = centred(world, "Star" + std::to_string(i + 1), &art,
-                                      {x + (i == 1 ? size.y * 0.4f : 0.0f), size.y * (i == 1 ? 0.3f : 0.18f)},
-                                      {size.y * 0.14f, size.y * 0.14f});
-        image(sparkle, i == 1 ? "coin" : "star");
+    // Two stars and a coin around the hero.
+    const struct {
+        const char* name;
+        const char* sprite;
+        Vec2 at;  ///< fractions of the picture's size from its centre
+        float size;
+    } sparkles[] = {{"StarLeft", "star", {-0.33f, 0.1f}, 0.15f},
+                    {"StarRight", "star", {0.33f, -0.02f}, 0.12f},
+                    {"Coin", "coin", {-0.22f, -0.2f}, 0.13f}};
+    for (const auto& s : sparkles) {
+        GameObject& o = centred(world, s.name, &art, {s.at.x * size.x, s.at.y * size.y},
+                                {s.size * size.y, s.size * size.y});
+        image(o, s.sprite);
     }
 }
 

@@ -50,11 +50,12 @@ void AnalyticsSimulation::checkAndFixDependenciesAsync(std::function<void(Depend
 
 void AnalyticsSimulation::logEvent(const std::string& name, nlohmann::json parameters) {
     AnalyticsEvent e;
-    e.frame = frame_.load(std::memory_order_relaxed);
-    e.time = time_.load(std::memory_order_relaxed);
+    e.fromMainThread = std::this_thread::get_id() == mainThread_;
+    // The main thread reads the clock itself; a worker takes the frame the main thread last began.
+    e.frame = e.fromMainThread ? world_.time().frameCount : frame_.load(std::memory_order_relaxed);
+    e.time = e.fromMainThread ? world_.time().unscaledTime : time_.load(std::memory_order_relaxed);
     e.name = name;
     e.parameters = parameters.is_object() ? std::move(parameters) : nlohmann::json::object();
-    e.fromMainThread = std::this_thread::get_id() == mainThread_;
 
     std::lock_guard guard(lock_);
     if (!settings_.file.empty()) {
