@@ -3,7 +3,9 @@
 #include "meta/animated_coins.h"
 #include "meta/audio_manager.h"
 #include "meta/back_button.h"
+#include "meta/canvas_wheel.h"
 #include "meta/character_jump.h"
+#include "meta/global_values.h"
 #include "meta/home_manager.h"
 #include "meta/level_selector.h"
 #include "meta/load_new.h"
@@ -13,10 +15,12 @@
 #include "meta/safe_area_panel.h"
 #include "meta/set_position.h"
 #include "meta/setting.h"
+#include "meta/spining_wheel.h"
 #include "meta/store.h"
 #include "meta/switch_panels.h"
 #include "meta/title_animation.h"
 #include "platform/content/component_registry.h"
+#include "platform/content/state_dump.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_actions.h"
@@ -39,6 +43,10 @@ void registerMetaComponents(ComponentRegistry& registry) {
     registry.add<SafeAreaDetection>();
     registry.add<SafeAreaPanel>();
     registry.add<BackButton>();
+    registry.add<SpiningWheel>();
+    registry.add<CanvasWheel>();
+    StateDump::addStatic("GlobalValues.spinWheelADCounter",
+                         [] { return nlohmann::json(GlobalValues::spinWheelADCounter); });
 }
 
 namespace {

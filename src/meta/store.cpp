@@ -209,7 +209,10 @@ void Store::InitializeButtons(const std::string& word) {
 }
 
 void Store::CheackIsUnLocked(const std::string& word) {
-    for (size_t i = 1; i < buttons.size(); ++i) {
+    // The grid holds the shown tab's items only: another category's unlocks (a dog won on the wheel
+    // while the bee tab is shown) wait until that tab is shown, or the grid would offer a bee not owned.
+    const bool shownTab = word == category();
+    for (size_t i = 1; shownTab && i < buttons.size(); ++i) {
         GameObject* b = buttons[i].get();
         if (!b || Prefs::getInt(word + std::to_string(i)) != 1) continue;
         if (Button* button = b->getComponent<Button>()) button->interactable = true;

@@ -19,6 +19,7 @@
 #include "smash/smash_ui_manager.h"
 #include "smash/wall.h"
 #include "smash/wheel.h"
+#include "smash/wheel_pin.h"
 
 namespace pawline {
 
@@ -41,6 +42,7 @@ void registerSmashComponents(ComponentRegistry& registry) {
                          [] { return nlohmann::json(GlobalValues::smashCurrentLevel); });
     registry.add<LevelItem>();
     registry.add<SmashLevelSelector>();
+    registry.add<WheelPin>();
 }
 
 void registerSmashActions(UiActions& actions) {
