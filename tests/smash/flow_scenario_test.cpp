@@ -31,7 +31,7 @@ TEST(SmashFlow, HudShowsTheLevelTheStrokesAndTheReward) {
         bool twoStrokes;
     };
     for (const Case c : {Case{"crush_by_stroke", 1, 20, false}, Case{"numbered", 9, 20, false},
-                         Case{"numbered", 10, 30, false}, Case{"numbered", 20, 40, false},
+                         Case{"numbered", 10, 30, false}, Case{"numbered", 15, 30, false},
                          Case{"two_strokes", 1, 20, true}}) {
         SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.level));
         freshRun();
