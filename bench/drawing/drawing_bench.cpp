@@ -5,6 +5,7 @@
 // itself is measured apart: the physics layer must merge its overlapping outline first.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/game_app.h"
@@ -58,7 +58,9 @@ std::vector<Vec2> strokePoints(int count) {
 /// A scribble that crosses itself again and again (a Lissajous figure), a point every 0.15: the outline
 /// overlaps itself and the physics layer has to merge it before cutting it into pieces.
 std::vector<Vec2> scribblePoints(int count) {
-    auto at = [](float t) { return Vec2{4.0f * std::sin(0.7f * t), 4.0f + 3.5f * std::sin(0.5f * t + 1.0f)}; };
+    auto at = [](float t) {
+        return Vec2{4.0f * std::sin(0.7f * t), 4.0f + 3.5f * std::sin(0.5f * t + 1.0f)};
+    };
     std::vector<Vec2> out{at(0.0f)};
     float t = 0.0f;
     while (static_cast<int>(out.size()) < count) {
@@ -68,6 +70,35 @@ std::vector<Vec2> scribblePoints(int count) {
         out.push_back(at(t));
     }
     return out;
+}
+
+/// A curve as a player draws a spiral outwards, a point every 0.15: every joint turns a little, so no
+/// two segments are in line.
+std::vector<Vec2> curvedPoints(int count) {
+    auto at = [](float t) {
+        return Vec2{(1.2f + 0.12f * t) * std::cos(t), 4.0f + (1.2f + 0.12f * t) * std::sin(t)};
+    };
+    std::vector<Vec2> out{at(0.0f)};
+    float t = 0.0f;
+    while (static_cast<int>(out.size()) < count) {
+        float dt = 0.001f;
+        while (distance(at(t + dt), out.back()) < 0.15f) dt *= 1.1f;
+        t += dt;
+        out.push_back(at(t));
+    }
+    return out;
+}
+
+/// Convex pieces of a stroke's outline as the drawn body's collider cuts it (a band, point by point).
+size_t piecesOf(const std::vector<Vec2>& points) {
+    BandDecomposer cutter;
+    std::vector<Vec2> outline;
+    float angle = 0.0f;
+    for (size_t n = 2; n <= points.size(); ++n) {
+        buildStrokeOutline(points, n, 0.2f, 0.2f, angle, outline);
+        cutter.cut(outline);
+    }
+    return cutter.result().pieces.size();
 }
 
 /// The runner's world on a scene with nothing in the way, and the drawing component after its set-up.
@@ -119,7 +150,8 @@ struct DrawingBench {
         }
         step();
         if (drawing->posCount + 1 != count) {
-            std::fprintf(stderr, "drawing_bench: only %d of %d points were accepted\n", drawing->posCount + 1, count);
+            std::fprintf(stderr, "drawing_bench: only %d of %d points were accepted\n", drawing->posCount + 1,
+                         count);
             std::exit(1);
         }
     }
@@ -135,7 +167,9 @@ DrawingBench& bench() {
     return instance;
 }
 
-double secondsSince(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
+double secondsSince(Clock::time_point begin) {
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
 
 // The stroke has n - 1 points; the finger reaches the n-th. Timed: the sampling of that point (segment
 // check, preview line, outline, collider path) and the physics update that rebuilds the collider.
@@ -162,7 +196,9 @@ void acceptPoint(benchmark::State& state, const std::vector<Vec2>& points) {
     state.counters["points"] = n;
 }
 
-void BM_AcceptPoint(benchmark::State& state) { acceptPoint(state, strokePoints(static_cast<int>(state.range(0)))); }
+void BM_AcceptPoint(benchmark::State& state) {
+    acceptPoint(state, strokePoints(static_cast<int>(state.range(0))));
+}
 void BM_AcceptPointScribble(benchmark::State& state) {
     acceptPoint(state, scribblePoints(static_cast<int>(state.range(0))));
 }
@@ -248,7 +284,8 @@ public:
         }
     }
     void printGrowth() const {
-        std::printf("\nGrowth with the stroke's length (time per operation, ms; x: against the size before)\n");
+        std::printf(
+            "\nGrowth with the stroke's length (time per operation, ms; x: against the size before)\n");
         for (const auto& [family, byPoints] : times) {
             std::printf("  %-22s", family.c_str());
             double previous = 0.0;
@@ -270,11 +307,37 @@ public:
         };
         const double accept = at("BM_AcceptPoint", 400);
         const double convert = at("BM_Conversion", 400);
+        const double scribble = at("BM_AcceptPointScribble", 400);
         if (accept >= 0.0 && convert >= 0.0) {
-            std::printf("At 400 points: an accepted point %.3f ms (goal under 0.5: %s), the conversion %.3f ms "
-                        "(goal under 2: %s)\n",
-                        accept, accept < 0.5 ? "met" : "MISSED", convert, convert < 2.0 ? "met" : "MISSED");
+            std::printf(
+                "At 400 points: an accepted point %.3f ms (goal at most 0.1: %s), the conversion %.3f ms "
+                "(goal under 2: %s)\n",
+                accept, accept <= 0.1 ? "met" : "MISSED", convert, convert < 2.0 ? "met" : "MISSED");
         }
+        if (scribble >= 0.0) {
+            double worst = 0.0;
+            for (int n : {100, 200, 400, 800}) {
+                const double here = at("BM_AcceptPointScribble", n),
+                             before = at("BM_AcceptPointScribble", n / 2);
+                if (here > 0.0 && before > 0.0) worst = std::max(worst, here / before);
+            }
+            std::printf(
+                "The scribble at 400 points: %.3f ms a point (goal at most 0.5: %s), growth per doubling at "
+                "most x%.2f (goal at most 2.2: %s)\n",
+                scribble, scribble <= 0.5 ? "met" : "MISSED", worst, worst <= 2.2 ? "met" : "MISSED");
+        }
+    }
+    static void printPieces() {
+        std::printf("\nConvex pieces of a stroke 0.2 wide, cut point by point as it is drawn\n");
+        for (int n : {60, 200, 400})
+            std::printf("  curved (a spiral)   %4d points: %4zu pieces\n", n, piecesOf(curvedPoints(n)));
+        for (int n : {60, 200, 400})
+            std::printf("  rows with corners   %4d points: %4zu pieces\n", n, piecesOf(strokePoints(n)));
+        for (int n : {60, 200, 400})
+            std::printf("  self-crossing       %4d points: %4zu pieces\n", n, piecesOf(scribblePoints(n)));
+        const size_t curved60 = piecesOf(curvedPoints(60));
+        std::printf("A 60-point curved stroke: %zu pieces (goal at most 20: %s)\n", curved60,
+                    curved60 <= 20 ? "met" : "MISSED");
     }
 
 private:
@@ -290,6 +353,7 @@ int main(int argc, char** argv) {
     pawline::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printGrowth();
+    pawline::GrowthReporter::printPieces();
     benchmark::Shutdown();
     return 0;
 }

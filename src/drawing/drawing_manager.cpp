@@ -112,7 +112,9 @@ void DrawingManager::setPointerTrigger() {
     }
 }
 
-EventSystem* DrawingManager::eventSystem() const { return EventSystem::current(world()); }
+EventSystem* DrawingManager::eventSystem() const {
+    return EventSystem::current(world());
+}
 
 // ---- set-up and the frame ----
 
@@ -159,11 +161,13 @@ void DrawingManager::reportMissingParts() {
                               "' needs a LineRenderer, a Rigidbody2D and a PolygonCollider2D");
         }
     }
-    if (!pointTemplate) missing.push_back("'pointTemplate' (the template of a dot) is not set: taps make no dot");
+    if (!pointTemplate)
+        missing.push_back("'pointTemplate' (the template of a dot) is not set: taps make no dot");
     if (GameObject* pointer = mousePointer.get()) {
         if (!pointer->getComponent<TargetJoint2D>() || !pointer->getComponent<Rigidbody2D>()) {
-            missing.push_back("the pointer object 'MousePointer' needs a Rigidbody2D and a TargetJoint2D to "
-                              "follow the finger");
+            missing.push_back(
+                "the pointer object 'MousePointer' needs a Rigidbody2D and a TargetJoint2D to "
+                "follow the finger");
         }
     } else {
         missing.push_back("no active object named 'MousePointer' (the pointer that strokes follow)");
@@ -188,7 +192,8 @@ void DrawingManager::update() {
     if (!input) return;
 
     auto* physics = world().system<PhysicsWorld>();
-    mouseRay = physics ? physics->overlapPoint(fingerWorld().xy(), static_cast<uint32_t>(layerMask)) : nullptr;
+    mouseRay =
+        physics ? physics->overlapPoint(fingerWorld().xy(), static_cast<uint32_t>(layerMask)) : nullptr;
 
     if (input->getMouseButtonDown(0)) {
         touchIsOwn_ = true;
@@ -261,7 +266,9 @@ void DrawingManager::prepareDraw() {
     centerOfMass = {0.0f, 0.0f};
 }
 
-void DrawingManager::drawing() { DrawVisibleLine(); }
+void DrawingManager::drawing() {
+    DrawVisibleLine();
+}
 
 void DrawingManager::DrawVisibleLine() {
     if (newVerticies_.empty() || newVerticies.empty()) return;
@@ -357,7 +364,9 @@ void DrawingManager::onTouchUp() {
     gameObject().setActive(false);
 }
 
-void DrawingManager::EndLevel() { onTouchUp(); }
+void DrawingManager::EndLevel() {
+    onTouchUp();
+}
 
 // ---- the drawn body ----
 
@@ -399,6 +408,7 @@ void DrawingManager::StartStroke() {
     if (auto* chain = body.getComponent<EdgeCollider2D>()) body.removeComponent(*chain);
     pathPolygonCollider = body.getComponentRef<PolygonCollider2D>();
     if (PolygonCollider2D* collider = pathPolygonCollider.get()) {
+        collider->setBand(true);  // the outline grows at its end: only that end is cut again
         collider->setPath(0, newVerticies2);
         collider->setTrigger(true);
     }

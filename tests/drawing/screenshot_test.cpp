@@ -113,21 +113,38 @@ TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     const fs::path dump = dir / "dump.json";
     const std::string data = (dir / "data").string();
 
-    // The sandbox as it opens, in the window. How long this one second of play takes tells how long
+    // The sandbox as it opens, in the window, for one second of play. How long that takes tells how long
     // the game needs to build the scene on this machine (its sounds are made at load, which is slow in a
-    // sanitizer build).
+    // sanitizer build), and the frames it drew in that second how fast it draws.
+    const fs::path firstDump = dir / "first.json";
     const auto firstStart = std::chrono::steady_clock::now();
     const pid_t first = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "1", "--screenshot", before.string(),
-                               "--data-dir", data},
-                              display.name);
+                                 "--dump-state", firstDump.string(), "--data-dir", data},
+                                display.name);
     ASSERT_GT(first, 0);
     ASSERT_EQ(waitFor(first), 0);
-    const auto loading = std::chrono::steady_clock::now() - firstStart - 1s;
+    const auto firstRun = std::chrono::steady_clock::now() - firstStart;
+    const auto framesInASecond = nlohmann::json::parse(readText(firstDump)).value("frame", 0);
+    ASSERT_GT(framesInASecond, 0);
+    // A frame takes at most a tenth of a game second (a slower one counts as that), so the frames tell the
+    // pace unless they are that slow; then the whole run's wall time bounds it.
+    const auto framePeriod =
+        framesInASecond >= 10 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(1s) / framesInASecond
+                              : firstRun / framesInASecond;
+    const auto loading = std::max<std::chrono::steady_clock::duration>(firstRun - 1s, 0s);
+    // Each move waits for three frames, so that every one is seen in a frame of its own and becomes a point.
+    constexpr int steps = 28;
+    const auto stepPause = std::max<std::chrono::steady_clock::duration>(60ms, framePeriod * 3);
+    const auto beforeDrag = loading * 3 / 2 + 1s;
+    // The game plays until the drag is over and the body has had three seconds to fall (game time runs no
+    // faster than the clock).
+    const double playSeconds =
+        std::chrono::duration<double>(beforeDrag + stepPause * (steps + 4) + 300ms).count() + 3.0;
 
     const auto gameStart = std::chrono::steady_clock::now();
-    const pid_t game = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "10", "--screenshot", after.string(),
-                              "--dump-state", dump.string(), "--data-dir", data},
-                             display.name);
+    const pid_t game = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", std::to_string(playSeconds),
+                                "--screenshot", after.string(), "--dump-state", dump.string(), "--data-dir", data},
+                               display.name);
     ASSERT_GT(game, 0);
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
@@ -138,23 +155,23 @@ TEST(Screenshots, AMouseDragInARealWindowBecomesAFallingBody) {
     ASSERT_FALSE(window.empty()) << "the window did not open";
     // The window opens before the scene is built; a drag that arrived before the first frame would come in
     // as one tap.
-    std::this_thread::sleep_until(gameStart + loading * 3 / 2 + 1s);
+    std::this_thread::sleep_until(gameStart + beforeDrag);
     auto moveTo = [&](Vec2 world) {
         const Vec2 p = pixelOf(world);
         runOn(display.name, "xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
                                  std::to_string(static_cast<int>(p.y)));
     };
-    // Across the free part of the sky; without the pauses all the calls would arrive in one frame.
+    // Across the free part of the sky.
     const Vec2 from{-2.5f, 4.5f}, to{2.5f, 4.0f};
     moveTo(from);
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(stepPause);
     runOn(display.name, "xdotool mousedown 1");
-    std::this_thread::sleep_for(100ms);
-    for (int step = 1; step <= 16; ++step) {
-        moveTo(from + (to - from) * (static_cast<float>(step) / 16.0f));
-        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(stepPause);
+    for (int step = 1; step <= steps; ++step) {
+        moveTo(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+        std::this_thread::sleep_for(stepPause);
     }
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(stepPause);
     runOn(display.name, "xdotool mouseup 1");
     ASSERT_EQ(waitFor(game), 0);
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "physics_test_support.h"
 #include "platform/physics/box2d_validation.h"
@@ -115,6 +119,29 @@ TEST(PolygonDecomposer, PathTableGivesPiecesBox2dAccepts) {
         } else {
             EXPECT_NEAR(d.area, d.outlineArea, 0.01f * d.outlineArea);
         }
+    }
+}
+
+// Strokes the physics fuzz target found (its input format: a mode byte, a width byte, then float pairs):
+// Clipper's union of their outlines has filled regions wound like holes and inside no outline, which
+// once made the filled area come out smaller than the pieces, even below zero.
+TEST(PolygonDecomposer, FilledRegionsWoundLikeHolesCountAsFilled) {
+    for (const char* name : {"stroke_region_wound_like_hole_1.bin", "stroke_region_wound_like_hole_2.bin"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(PAWLINE_TEST_DATA_DIR) + "/data/strokes/" + name, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GE(bytes.size(), 2u);
+        std::vector<Vec2> stroke;
+        for (size_t at = 2; at + 8 <= bytes.size(); at += 8) {
+            float xy[2];
+            std::memcpy(xy, &bytes[at], 8);
+            stroke.push_back({xy[0], xy[1]});
+        }
+        const float width = 0.01f + 0.5f * static_cast<float>(bytes[1]) / 255.0f;
+        const ConvexDecomposition d = decomposePolygon({strokeOutline(stroke, width)});
+        ASSERT_FALSE(d.pieces.empty());
+        EXPECT_GT(d.outlineArea, 0.0f);
+        EXPECT_LE(d.area, d.outlineArea * 1.001f + 1e-6f);
     }
 }
 

@@ -56,12 +56,23 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
     shapeChanged();
 }
 
+void PolygonCollider2D::setBand(bool on) {
+    if (band_ == on) return;
+    band_ = on;
+    bandCutter_ = BandDecomposer{};
+    shapeChanged();
+}
+
 const ConvexDecomposition& PolygonCollider2D::decomposition() {
+    const bool asBand = band_ && paths_.size() == 1;
     if (decomposedVersion_ != shapeVersion()) {
-        decomposition_ = decomposePolygon(paths_);
+        if (asBand)
+            bandCutter_.cut(paths_[0]);
+        else
+            decomposition_ = decomposePolygon(paths_);
         decomposedVersion_ = shapeVersion();
     }
-    return decomposition_;
+    return asBand ? bandCutter_.result() : decomposition_;
 }
 
 void PolygonCollider2D::buildShapes(const Affine2D& toBody, ColliderShapes& out) {

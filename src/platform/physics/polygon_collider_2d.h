@@ -30,6 +30,12 @@ public:
     const std::vector<Vec2>& points() const { return path(0); }
     void setPoints(std::vector<Vec2> points);
 
+    /// A band is a single path laid out as a thick stroke's outline (see BandDecomposer): it is cut
+    /// stretch by stretch, and setting it again re-cuts only the stretches that changed, so a stroke that
+    /// grows point by point stays cheap. Off by default; the drawing turns it on for its strokes.
+    void setBand(bool on);
+    bool band() const { return band_; }
+
     /// The convex pieces made from the paths, in the object's local coordinates, made when first asked.
     const ConvexDecomposition& decomposition();
     const std::vector<std::vector<Vec2>>& pieces() { return decomposition().pieces; }
@@ -40,6 +46,8 @@ protected:
 private:
     std::vector<std::vector<Vec2>> paths_;
     ConvexDecomposition decomposition_;
+    BandDecomposer bandCutter_;
+    bool band_ = false;
     uint64_t decomposedVersion_ = 0;
 };
 
