@@ -161,7 +161,30 @@ bool GameApp::setUp(std::string& error) {
         auto doc = readJsonFile(options_.scriptFile, options_.scriptFile, error);
         if (!doc) return false;
         std::string why;
-        auto events = parseInputScript(*doc, why);
+        // A script may also be {"set": {"KEY": value, ...}, "events": [...]}: saved keys it presets
+        // (the command line's --set still wins) and its events.
+        json eventList = *doc;
+        if (doc->is_object()) {
+            if (!doc->contains("events")) {
+                error = options_.scriptFile + ": a script object needs \"events\"";
+                return false;
+            }
+            const json presets = doc->value("set", json::object());
+            if (!presets.is_object()) {
+                error = options_.scriptFile + ": \"set\" must be an object of saved keys";
+                return false;
+            }
+            for (auto& [key, value] : presets.items()) {
+                if (!value.is_number_integer()) {
+                    error = options_.scriptFile + ": \"set\": " + key + " must be an integer";
+                    return false;
+                }
+                store->setInt(key, value.get<int>());
+            }
+            for (auto& [key, value] : options_.presets) store->setInt(key, value);
+            eventList = (*doc)["events"];
+        }
+        auto events = parseInputScript(eventList, why);
         if (!events) {
             error = options_.scriptFile + ": " + why;
             return false;

@@ -79,8 +79,17 @@ void HandPath::onEnable() {
     place();
 }
 
-void HandPath::update() {
+void HandPath::lateUpdate() {
+    // After the trail's wipe of this frame: a wiped trail starts the next stroke from the first point,
+    // before the trail takes the hand's position at the end of the frame.
     elapsed += world().time().deltaTime;
+    const auto* hand = gameObject().getComponent<AssistanceHand>();
+    const LineRenderer* trail = hand ? hand->line.get() : nullptr;
+    if (trail) {
+        if (trail->positionCount() <= 1 && elapsed >= duration) elapsed = 0.0f;
+    } else if (elapsed >= duration + rest) {
+        elapsed = 0.0f;
+    }
     place();
 }
 
@@ -90,8 +99,6 @@ void HandPath::place() {
     for (size_t i = 1; i < points.size(); ++i) total += distance(points[i - 1], points[i]);
     const float travel = std::max(0.0f, duration);
     const float speed = travel > 0.0f ? total / travel : 0.0f;
-    const float cycle = travel + rest;
-    if (cycle > 0.0f) elapsed = std::fmod(elapsed, cycle);
     float along = travel > 0.0f ? std::min(elapsed, travel) * speed : total;
     Vec2 at = points.front();
     for (size_t i = 1; i < points.size(); ++i) {

@@ -44,7 +44,8 @@ public:
 };
 
 /// Moves the tutorial hand along its path to draw, over and over: from the first point to the last at
-/// `duration` seconds, then a short rest at the end before it starts again. The points are relative
+/// `duration` seconds, then it rests at the end until its trail is wiped (or for `rest` seconds
+/// without a trail) and starts again, so the hand and its trail repeat together. The points are relative
 /// to where the hand was placed in the level.
 class HandPath : public ComponentOf<HandPath> {
 public:
@@ -52,7 +53,7 @@ public:
     void fields(FieldVisitor& v) override;
     void awake() override;
     void onEnable() override;
-    void update() override;
+    void lateUpdate() override;
 
     /// The path, relative to the hand's place in the level.
     std::vector<Vec2> points;
