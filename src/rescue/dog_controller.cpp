@@ -112,8 +112,18 @@ void Spider::onTriggerEnter(Collider& other) {
     world().log().error("spider" + entering.name());
     if (!entering.compareTag("Line")) return;
     entering.setParent(&gameObject());
-    if (auto* body = entering.getComponent<Rigidbody2D>()) body->setGravityScale(0.0f);
-    if (auto* own = gameObject().getComponent<Rigidbody2D>()) own->setGravityScale(-0.1f);
+    if (auto* body = entering.getComponent<Rigidbody2D>()) {
+        body->setGravityScale(0.0f);
+        // A dynamic body does not follow its parent; a kinematic one is carried, so the caught line
+        // hangs from the spider and rises with it.
+        body->setVelocity(Vec2{0.0f, 0.0f});
+        body->setAngularVelocity(0.0f);
+        body->setBodyType(BodyType::kinematicBody);
+    }
+    if (auto* own = gameObject().getComponent<Rigidbody2D>()) {
+        own->setGravityScale(-0.1f);
+        own->wakeUp();  // a spider that has hung still has gone to sleep
+    }
     GameController* controller = GameController::instance.get();
     Level* level = controller ? controller->currentLevel.get() : nullptr;
     if (!level) return;
