@@ -13,10 +13,13 @@ int appLifecycleWindowWatch(void* self, void* event) {
     const SDL_Event& e = *static_cast<SDL_Event*>(event);
     if (e.type != SDL_WINDOWEVENT) return 0;
     switch (e.window.event) {
+        // A window minimised or hidden is an app in the background; restored or shown again, back.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             lifecycle.queue("pause");
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             lifecycle.queue("resume");
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -53,6 +56,7 @@ void AppLifecycle::removeListener(int id) {
 void AppLifecycle::reportPause(bool paused) {
     paused_ = paused;
     reports_.push_back(paused ? "pause" : "resume");
+    reportFrames_.push_back(world_->time().frameCount);
     // Listeners may add or remove listeners while they are told.
     const auto listeners = listeners_;
     for (auto& e : listeners) {
@@ -63,6 +67,7 @@ void AppLifecycle::reportPause(bool paused) {
 void AppLifecycle::reportFocus(bool focused) {
     focused_ = focused;
     reports_.push_back(focused ? "focus-gained" : "focus-lost");
+    reportFrames_.push_back(world_->time().frameCount);
     const auto listeners = listeners_;
     for (auto& e : listeners) {
         if (e.listener.onFocus) e.listener.onFocus(focused);
@@ -70,9 +75,7 @@ void AppLifecycle::reportFocus(bool focused) {
 }
 
 void AppLifecycle::watchWindowEvents() {
-    if (watching_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    SDL_AddEventWatch(windowWatch, this);
-    watching_ = true;
+    watchWanted_ = true;
 }
 
 void AppLifecycle::queue(const std::string& report) {
@@ -80,10 +83,15 @@ void AppLifecycle::queue(const std::string& report) {
 }
 
 void AppLifecycle::beginFrame(World&) {
+    // The window exists once the renderer has started SDL's video; the events of its opening are not ours.
+    if (watchWanted_ && !watching_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_AddEventWatch(windowWatch, this);
+        watching_ = true;
+    }
     auto queued = std::move(queued_);
     queued_.clear();
     for (auto& r : queued) {
-        if (r == "pause") reportPause(true);
+        if (r == "pause" && !paused_) reportPause(true);
         if (r == "resume") {
             // Restoring a window that was never minimised reports nothing.
             if (paused_) reportPause(false);

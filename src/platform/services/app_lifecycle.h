@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class World;
 /// SDL pumps its events are delivered at the start of the next frame, on the main thread.
 class AppLifecycle : public System {
 public:
+    explicit AppLifecycle(World& world) : world_(&world) {}
     struct Listener {
         std::function<void(bool paused)> onPause;
         std::function<void(bool focused)> onFocus;
@@ -35,9 +37,12 @@ public:
 
     /// Every report so far, oldest first ("pause", "resume", "focus-lost", "focus-gained").
     const std::vector<std::string>& reports() const { return reports_; }
+    /// The frame of each report, in the same order.
+    const std::vector<uint64_t>& reportFrames() const { return reportFrames_; }
 
-    /// Listens to SDL's window events (minimised and restored, focus lost and gained); reports follow at
-    /// the start of the next frame. Does nothing when SDL's video is not running.
+    /// Listens to SDL's window events (minimised or hidden and restored or shown, focus lost and gained);
+    /// reports follow at the start of the next frame, each only when it changes the state. Does nothing
+    /// when SDL's video is not running.
     void watchWindowEvents();
     void beginFrame(World& world) override;
     ~AppLifecycle() override;
@@ -54,7 +59,10 @@ private:
     bool paused_ = false;
     bool focused_ = true;
     std::vector<std::string> reports_;
+    std::vector<uint64_t> reportFrames_;
+    World* world_;
     std::vector<std::string> queued_;
+    bool watchWanted_ = false;
     bool watching_ = false;
 
     friend int appLifecycleWindowWatch(void* self, void* event);

@@ -37,7 +37,7 @@ void installServices(World& world, Content&, const AppSettings& settings) {
 
 void installSimulatedSdks(World& world, const AppSettings& settings) {
     if (!world.system<AppLifecycle>()) {
-        auto& lifecycle = world.addSystem(std::make_unique<AppLifecycle>());
+        auto& lifecycle = world.addSystem(std::make_unique<AppLifecycle>(world));
         if (settings.watchWindowEvents) lifecycle.watchWindowEvents();
     }
     if (!world.system<AdNetworkSimulation>()) {
@@ -65,6 +65,14 @@ void installSimulatedSdks(World& world, const AppSettings& settings) {
                 if (!r.detail.empty()) entry["detail"] = r.detail;
                 out.push_back(std::move(entry));
             }
+        }
+        return out;
+    });
+    StateDump::addSection("lifecycle", [](World& w) {
+        nlohmann::json out = nlohmann::json::array();
+        if (auto* lifecycle = appLifecycleOf(w)) {
+            for (size_t i = 0; i < lifecycle->reports().size(); ++i)
+                out.push_back({{"frame", lifecycle->reportFrames()[i]}, {"report", lifecycle->reports()[i]}});
         }
         return out;
     });
