@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "meta/animated_coins.h"
 #include "meta/global_values.h"
 #include "meta/saved_keys.h"
 #include "meta/store.h"
@@ -150,15 +151,20 @@ TEST_F(WheelTest, EveryDogOwnedTurnsASkinSegmentIntoCoins) {
     EXPECT_FALSE(shown(panel + "/ItemSparkle"));
 }
 
-TEST_F(WheelTest, CoinSegmentShowsTheCoinShowerAndTheWheelRearmsAfterThePrize) {
-    open(4);
+TEST_F(WheelTest, CoinSegmentPaysTheWholeShowerAtOnceAndTheWheelRearmsAfterThePrize) {
+    open(4, {{"coins", 500}});
     stopOn(0);
-    EXPECT_TRUE(shown(panel + "/CoinShower"));
+    ASSERT_TRUE(shown(panel + "/CoinShower"));
+    const int amount = scene->component<AnimatedCoins>(panel + "/CoinShower").coins;
+    EXPECT_GE(amount, 10);
+    EXPECT_LE(amount, 199);
+    EXPECT_EQ(Prefs::getInt(keys::coins), 500 + amount) << "credited in full when won";
     for (int d = 1; d < 6; ++d) EXPECT_EQ(Prefs::getInt(keys::dog(d)), 0);
     EXPECT_EQ(scene->object(panel + "/WheelGroup/Wheel").children().at(1)->name(), "coins")
         << "the prize went back to its place on the wheel";
     scene->seconds(4.98f);
     EXPECT_FALSE(shown(panel)) << "the panel closes 5 s after the prize";
+    EXPECT_EQ(Prefs::getInt(keys::coins), 500 + amount) << "closing the shower early loses nothing";
     scene->seconds(0.1f);
     EXPECT_TRUE(shown(panel)) << "and comes back armed";
     EXPECT_FALSE(shown(panel + "/CoinShower"));
@@ -185,6 +191,39 @@ TEST_F(WheelTest, DogWonWhileTheShopShowsBeesLeavesTheBeeGridLocked) {
     EXPECT_TRUE(scene->object(item + "/BeeLock").activeSelf());
     store.OnClickDogs();
     EXPECT_TRUE(scene->component<Button>(item).interactable);
+}
+
+TEST_F(WheelTest, HomeScreenOpensTheWheelWithAFreeSpinAfterFourWins) {
+    const std::string slot = "Canvas/SpinWheelSlot";
+    const std::string home = slot + "/SpinWheelPanel";
+    struct Case {
+        int counter;
+        bool opens;
+    };
+    for (const Case& c : {Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.counter);
+        scene.reset();
+        GlobalValues::spinWheelADCounter = c.counter;
+        scene = std::make_unique<MetaScene>("Home");
+        ASSERT_TRUE(scene->ok());
+        scene->frames(2);
+        EXPECT_EQ(shown(home), c.opens);
+        EXPECT_EQ(GlobalValues::spinWheelADCounter, c.opens ? 0 : c.counter);
+        if (!c.opens) continue;
+        EXPECT_FALSE(shown(home + "/SpinButton/AdBadge"));
+        scene->click(home + "/SpinButton");
+        scene->frames(2);
+        EXPECT_GT(scene->component<Rigidbody2D>(home + "/WheelGroup/Wheel").angularVelocity(), 1.0f);
+        for (int frame = 0; frame < 60 * 20 && !scene->world().log().contains("SelectedGift"); ++frame)
+            scene->frames(1);
+        EXPECT_TRUE(scene->world().log().contains("SelectedGift"));
+        // Declining the next spin closes the wheel through the home screen, which shows its logo again.
+        scene->seconds(9.0f);
+        ASSERT_TRUE(shown(home + "/NoThanks"));
+        scene->click(home + "/NoThanks");
+        EXPECT_FALSE(shown(slot));
+        EXPECT_TRUE(shown("Canvas/Home/Logo"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The shop and the wheel driven through the `pawline` runner: a script of taps, the saved progress and the
+// state dump, as a player's session would leave them.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace pawline {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string grid = "Canvas/StoreSlot/StorePanel/Window/Grid/Content";
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json click(double t, const std::string& object) {
+    return {{"t", t}, {"type", "click"}, {"object", object}};
+}
+
+// The price of an item position as the shipped shop template sets it.
+int shippedPrice(int index) {
+    const json panel = json::parse(read(fs::path(PAWLINE_ASSETS_DIR) / "Prefabs/StorePanel.json"));
+    for (const json& c : panel["components"]) {
+        if (c["type"] == "Store") return c["prices"].at(index).get<int>();
+    }
+    ADD_FAILURE() << "the shop template has no Store";
+    return -1;
+}
+
+struct GameRun {
+    int status = -1;
+    std::string err;
+    json dump;
+
+    int pref(const std::string& key) const { return dump["prefs"].value(key, 0); }
+    const json* object(const std::string& path) const {
+        for (auto& o : dump["objects"]) {
+            if (o["path"] == path) return &o;
+        }
+        return nullptr;
+    }
+    bool active(const std::string& path) const {
+        const json* o = object(path);
+        return o && (*o)["activeInHierarchy"].get<bool>();
+    }
+};
+
+class StoreScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pawline_store_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    GameRun run(const std::string& args, double seconds, const json& script) {
+        GameRun r;
+        const fs::path scriptFile = dir / "script.json";
+        std::ofstream(scriptFile) << script.dump();
+        const fs::path dumpFile = dir / "dump.json";
+        const fs::path errFile = dir / "stderr.txt";
+        fs::remove(dumpFile);
+        fs::remove_all(dir / "data");
+        const std::string command = std::string(PAWLINE_BINARY) +
+                                    " --headless --assets " PAWLINE_TEST_DATA_DIR "/assets --seconds " +
+                                    std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
+                                    " --script " + scriptFile.string() + " --dump-state " +
+                                    dumpFile.string() + " " + args + " 2>" + errFile.string();
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = read(errFile);
+        if (fs::exists(dumpFile)) r.dump = json::parse(read(dumpFile));
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StoreScenario, HomeScreenShopBuysDogTwoForExactlyItsPriceAndSelectsIt) {
+    const int price = shippedPrice(2);
+    ASSERT_GT(price, 0);
+    const GameRun r =
+        run("--set coins=1000", 4.0,
+            json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
+                         click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.pref("dog2"), 1);
+    EXPECT_EQ(r.pref("coins"), 1000 - price) << "a second tap on the same lock charges nothing";
+    EXPECT_EQ(r.pref("currentDog"), 2);
+    EXPECT_TRUE(r.active(grid + "/Item2/Selected"));
+    EXPECT_FALSE(r.active(grid + "/Item0/Selected"));
+}
+
+TEST_F(StoreScenario, TooFewCoinsOfferTheVideoWhichUnlocksOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        const char* name;
+        double closeAt;  // the video is 2 s long and starts at about 7 s
+        int unlocked;
+    };
+    for (const Case& c : {Case{"closed early", 8.0, 0}, Case{"watched to the end", 10.5, 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::string shop = "Canvas/StorePanel";
+        const GameRun r = run(
+            "--scene StoreAdsTest --set coins=30 --app ads.rewarded-seconds=2 --app ads.fill-rate=1", 11.0,
+            json::array({click(6.0, shop + "/Window/Grid/Content/Item3/DogLock"),
+                         click(7.0, shop + "/AdPanel/Window/Watch"),
+                         click(c.closeAt, "AdNetworkSimulation/FullScreen/Close")}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.pref("dog3"), c.unlocked);
+        EXPECT_EQ(r.pref("coins"), 30) << "an unlock by video takes no coins";
+        EXPECT_FALSE(r.active(shop + "/AdPanel"));
+        EXPECT_EQ(r.active(shop + "/Window/Grid/Content/Item3/DogLock"), c.unlocked == 0);
+    }
+}
+
+}  // namespace
+}  // namespace pawline
