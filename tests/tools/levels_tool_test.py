@@ -104,15 +104,19 @@ class Readme(unittest.TestCase):
 
     def test_solution_files_in_either_shape(self):
         with tempfile.TemporaryDirectory() as d:
-            cases = [('[{"t": 1, "type": "down", "world": [0, 0]}]', 1),
-                     ('{"events": [{"t": 1, "type": "down", "world": [0, 0]}], "note": "a bar"}', 1)]
-            for text, count in cases:
-                f = Path(d) / "1.json"
+            cases = [('[{"t": 1, "type": "down", "world": [0, 0]}]', 1, {}),
+                     ('{"set": {"CurrentLevel": 6}, "events": [{"t": 1, "type": "down", "world": [0, 0]}]}', 1,
+                      {"CurrentLevel": 6})]
+            f = Path(d) / "1.json"
+            for text, count, keys in cases:
                 f.write_text(text)
-                self.assertEqual(len(levels.read_script(f)), count)
-            f.write_text('{"t": 1}')
-            with self.assertRaises(levels.ToolError):
-                levels.read_script(f)
+                events, found = levels.read_solution(f)
+                self.assertEqual((len(events), found), (count, keys))
+            for broken in ['{"t": 1}', '{"set": {"CurrentLevel": "six"}, "events": []}', '[{"t": 1']:
+                with self.subTest(broken):
+                    f.write_text(broken)
+                    with self.assertRaises(levels.ToolError):
+                        levels.read_solution(f)
 
 
 if __name__ == "__main__":

@@ -165,18 +165,28 @@ def draw_area(set_name, number, folders):
 
 
 def read_script(path):
-    """A solution: a list of input events, or {"events" or "script": [...]} with extra keys kept."""
+    """A solution's input events: a list of events, or {"events": [...], "set": {saved keys}}."""
+    return read_solution(path)[0]
+
+
+def read_solution(path):
+    """A solution's input events and the saved keys it presets ({"set": {...}}, which the runner also reads
+    from a script)."""
     try:
         doc = json.loads(Path(path).read_text())
     except OSError as e:
         raise ToolError(f"cannot read {path}: {e.strerror}")
     except ValueError as e:
         raise ToolError(f"{path}: not JSON ({e})")
+    keys = {}
     if isinstance(doc, dict):
+        keys = doc.get("set", {})
+        if not isinstance(keys, dict) or not all(isinstance(v, int) for v in keys.values()):
+            raise ToolError(f"{path}: \"set\" must map saved keys to whole numbers")
         doc = doc.get("events", doc.get("script"))
     if not isinstance(doc, list):
         raise ToolError(f"{path}: expected a list of input events")
-    return doc
+    return doc, keys
 
 
 def script_end(events):
@@ -239,7 +249,7 @@ def read_outcome(set_name, dump):
     return out
 
 
-def run_level(binary, set_name, number, events, seed, seconds, folders, screenshot=None):
+def run_level(binary, set_name, number, events, seed, seconds, folders, screenshot=None, keys=None):
     """One headless run of a level with a script; its outcome read from the state dump."""
     info = SETS[set_name]
     work = tempfile.mkdtemp(prefix="pawline_level_")
@@ -248,7 +258,7 @@ def run_level(binary, set_name, number, events, seed, seconds, folders, screensh
                 f"{seconds:.3f}", "--data-dir", work, "--dump-state", os.path.join(work, "dump.json")]
         for folder in folders[:-1]:
             args += ["--assets", str(folder)]
-        for key, value in info["prefs"](number).items():
+        for key, value in {**info["prefs"](number), **(keys or {})}.items():
             args += ["--set", f"{key}={value}"]
         if events:
             script = os.path.join(work, "script.json")
@@ -442,29 +452,29 @@ def build_report(args):
             if sol_path.is_file():
                 row.solution = str(sol_path.relative_to(ROOT))
                 try:
-                    events = read_script(sol_path)
+                    events, keys = read_solution(sol_path)
                     for seed in SEEDS:
-                        jobs.append((row, "solution", seed, events, run_seconds(events, countdown, True), None))
+                        jobs.append((row, "solution", seed, events, run_seconds(events, countdown, True), None, keys))
                 except ToolError as e:
                     row.errors.append(str(e))
-            jobs.append((row, "idle", 1, [], countdown + 3.0, None))
+            jobs.append((row, "idle", 1, [], countdown + 3.0, None, None))
             row.thumbnail = str(out_dir / "thumbnails" / f"{set_name}-{number}.png")
-            jobs.append((row, "thumbnail", 1, [], args.thumbnail_seconds, row.thumbnail))
+            jobs.append((row, "thumbnail", 1, [], args.thumbnail_seconds, row.thumbnail, None))
             area = draw_area(set_name, number, folders)
             for k in range(args.strokes):
                 events = stroke_script(random_stroke(set_name, number, k, area))
-                jobs.append((row, "random", 1, events, run_seconds(events, countdown, False), None))
+                jobs.append((row, "random", 1, events, run_seconds(events, countdown, False), None, None))
     if not rows:
         print("no levels found in " + ", ".join(str(f) for f in folders) + f" for the sets {', '.join(sets)}")
         return [], ""
 
     def work(job):
-        row, kind, seed, events, seconds, shot = job
-        return job, run_level(binary, row.set_name, row.number, events, seed, seconds, folders, shot)
+        row, kind, seed, events, seconds, shot, keys = job
+        return job, run_level(binary, row.set_name, row.number, events, seed, seconds, folders, shot, keys)
 
     done = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for (row, kind, seed, _, _, _), outcome in pool.map(work, jobs):
+        for (row, kind, seed, *_), outcome in pool.map(work, jobs):
             done += 1
             if not args.quiet and done % 50 == 0:
                 print(f"  {done}/{len(jobs)} runs", file=sys.stderr)
@@ -527,12 +537,13 @@ def write_readme(text):
 
 def play(args):
     folders = content_folders(args.assets)
-    events = read_script(args.script)
+    events, keys = read_solution(args.script)
     countdown = countdown_of(args.set, args.level, folders)
     seconds = run_seconds(events, countdown, True)
-    jobs = [(seed,) for seed in SEEDS]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(lambda j: run_level(args.pawline, args.set, args.level, events, j[0], seconds, folders), jobs))
+        results = list(pool.map(
+            lambda seed: run_level(args.pawline, args.set, args.level, events, seed, seconds, folders, None, keys),
+            SEEDS))
     wins = 0
     for seed, o in zip(SEEDS, results):
         wins += o.won
