@@ -92,19 +92,23 @@ protected:
     fs::path dir;
 };
 
-TEST_F(StoreScenario, HomeScreenShopBuysDogTwoForExactlyItsPriceAndSelectsIt) {
+TEST_F(StoreScenario, DogTwoBoughtAndSelectedOnTheHomeScreenPlaysInTheNextRescueLevel) {
     const int price = shippedPrice(2);
     ASSERT_GT(price, 0);
-    const GameRun r =
-        run("--set coins=1000", 4.0,
-            json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
-                         click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2")}));
+    const GameRun r = run("--set coins=1000", 16.0,
+                          json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
+                                       click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2"),
+                                       click(4.0, "Canvas/StoreSlot/StorePanel/Window/Close"),
+                                       click(5.0, "Canvas/Home/PlayButton")}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.pref("dog2"), 1);
     EXPECT_EQ(r.pref("coins"), 1000 - price) << "a second tap on the same lock charges nothing";
     EXPECT_EQ(r.pref("currentDog"), 2);
-    EXPECT_TRUE(r.active(grid + "/Item2/Selected"));
-    EXPECT_FALSE(r.active(grid + "/Item0/Selected"));
+    ASSERT_EQ(r.dump["scene"]["name"], "Level");
+    for (int skin = 0; skin < 6; ++skin) {
+        SCOPED_TRACE(skin);
+        EXPECT_EQ(r.active("Level1(Clone)/Actors/Dog/Dog" + std::to_string(skin)), skin == 2);
+    }
 }
 
 TEST_F(StoreScenario, TooFewCoinsOfferTheVideoWhichUnlocksOnlyWhenWatchedToTheEnd) {
