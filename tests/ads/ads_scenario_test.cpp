@@ -43,6 +43,14 @@ struct GameRun {
         }
         return nullptr;
     }
+    /// The first object whose path starts so (and has no further '/'), or empty.
+    std::string pathStartingWith(const std::string& prefix) const {
+        for (auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) return path;
+        }
+        return {};
+    }
     bool active(const std::string& path) const {
         const json* o = object(path);
         return o && (*o)["activeInHierarchy"].get<bool>();
@@ -60,7 +68,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Runs the sandbox for the given seconds with a script and extra arguments (all test-made).
-    GameRun run(double seconds, const json& script, const std::string& extra = "") {
+    GameRun run(double seconds, const json& script, const std::string& extra = "",
+                const std::string& scene = "Sandbox") {
         GameRun r;
         r.data = dir / "data";
         const fs::path scriptFile = dir / "script.json";
@@ -68,9 +77,10 @@ protected:
         const fs::path dumpFile = dir / "dump.json";
         const fs::path errFile = dir / "stderr.txt";
         fs::remove(dumpFile);
-        const std::string command = std::string(PAWLINE_BINARY) + " --headless --scene Sandbox --seconds " +
-                                    std::to_string(seconds) + " --data-dir " + r.data.string() +
-                                    " --script " + scriptFile.string() + " --dump-state " +
+        const std::string command = std::string(PAWLINE_BINARY) +
+                                    " --headless --assets " PAWLINE_TEST_DATA_DIR "/assets --scene " + scene +
+                                    " --seconds " + std::to_string(seconds) + " --data-dir " +
+                                    r.data.string() + " --script " + scriptFile.string() + " --dump-state " +
                                     dumpFile.string() + " " + extra + " 2>" + errFile.string();
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -215,6 +225,26 @@ TEST_F(AdsScenario, WrongAdSettingsAreRefusedWithAReason) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, std::string("pawline: ") + c.message);
     }
+}
+
+TEST_F(AdsScenario, APanelWithAPlacementShowsTheMediumRectangleAndAButtonOpensTheInspector) {
+    const json script = json::array(
+        {click(6.0, "Canvas/ShowPanel"), click(8.0, "Canvas/HidePanel"), click(8.5, "Canvas/Inspector")});
+    const GameRun shown = run(7.8, script, "", "AdControls");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    ASSERT_EQ(shown.ads("request", "mediumRectangle").size(), 1u);
+    ASSERT_EQ(shown.ads("loaded", "mediumRectangle").size(), 1u);
+    const std::string rectangle = shown.pathStartingWith("AdNetworkSimulation/SafeArea/MediumRectangle");
+    ASSERT_FALSE(rectangle.empty()) << "the medium rectangle is drawn";
+    EXPECT_TRUE(shown.active(rectangle));
+
+    const GameRun later = run(9.0, script, "", "AdControls");
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_FALSE(later.active(rectangle)) << "hidden with its panel";
+    EXPECT_EQ(later.ads("banner hidden", "mediumRectangle").size(), 1u);
+    EXPECT_TRUE(later.logged("Opening ad Inspector."));
+    EXPECT_TRUE(later.logged("Ad Inspector opened successfully."));
+    EXPECT_TRUE(later.active("AdNetworkSimulation/Inspector"));
 }
 
 TEST_F(AdsScenario, AnalyticsSignsInAndWritesItsEventsToTheDataFolder) {
