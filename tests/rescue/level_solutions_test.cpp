@@ -104,6 +104,7 @@ TEST_P(NextLevelPays, TheRewardOnceAndTheCounterMovesOn) {
     run.events = solution["events"];
     run.presets = presetsOf(level);
     run.presets["coins"] = 7;
+    run.extra = "--offline";  // no interstitial comes between the result and the panel's buttons
     // The buttons come eight seconds after the result.
     const double result = liftOf(run.events) + countdownOf(level.number);
     run.events.push_back({{"t", result + 8.6}, {"type", "click"}, {"object", "Canvas/WinPanel/Panel/Next"}});

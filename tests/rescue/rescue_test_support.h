@@ -114,12 +114,14 @@ inline std::string starLine(const RunnerResult& r) {
     }
     return {};
 }
-/// Error lines that are not the game's own diagnostics of a result ("N Star", "spider...").
+/// Error lines that are not the game's own diagnostics of a result ("N Star", "spider...") nor the
+/// simulated ad network's load failures (no fill, offline), which a phone logs the same way.
 inline std::vector<std::string> unexpectedErrors(const RunnerResult& r) {
     std::vector<std::string> out;
     for (const auto& m : messages(r, "error")) {
         if (m.size() == 6 && m.substr(1) == " Star") continue;
         if (m.rfind("spider", 0) == 0) continue;
+        if (m.find("failed to load an ad") != std::string::npos) continue;
         out.push_back(m);
     }
     return out;
@@ -142,7 +144,7 @@ inline const json& objectEndingWith(const RunnerResult& r, const std::string& ta
 inline int soundsPlayed(const RunnerResult& r, const std::string& object,
                         const std::string& action = "play") {
     int n = 0;
-    for (const auto& s : r.dump["sounds"]) n += s["object"] == object && s["action"] == action;
+    for (const auto& s : r.dump["sounds"]) n += s["path"] == object && s["action"] == action;
     return n;
 }
 
