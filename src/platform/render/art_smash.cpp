@@ -122,13 +122,14 @@ void iconPen(Painter& p, Vec2 at, float s) {
 }
 
 void iconLines(Painter& p, int count) {
-    // One or two chains of balls beside a pen: how many strokes the level gives.
+    // One or two chains of balls beside a pen, on a dark disc: how many strokes the level gives.
+    p.fillCircle({}, 0.5f, Color{0.2f, 0.16f, 0.3f, 0.75f});
     const Color ball{1, 1, 1, 1};
     for (int row = 0; row < count; ++row) {
-        const float y = count == 1 ? -0.05f : 0.12f - static_cast<float>(row) * 0.3f;
-        for (int i = 0; i < 4; ++i) p.fillCircle({-0.38f + static_cast<float>(i) * 0.15f, y}, 0.065f, ball);
+        const float y = count == 1 ? -0.05f : 0.12f - static_cast<float>(row) * 0.26f;
+        for (int i = 0; i < 4; ++i) p.fillCircle({-0.32f + static_cast<float>(i) * 0.13f, y}, 0.055f, ball);
     }
-    iconPen(p, {0.3f, 0.05f}, 1.1f);
+    iconPen(p, {0.24f, 0.05f}, 0.9f);
 }
 
 void iconBulb(Painter& p) {
