@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/ads_support.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/ui_text.h"
 
 namespace pawline {
@@ -117,6 +118,27 @@ TEST_F(AdsManagerTest, ClosingARewardedVideoEarlyGrantsNothingAndReloads) {
     EXPECT_FALSE(ran);
     EXPECT_TRUE(records("reward").empty());
     EXPECT_EQ(records("closed", "rewarded").at(0).detail, "closed early, no reward");
+}
+
+TEST_F(AdsManagerTest, TheGamesSoundsPauseWhileAFullScreenAdShows) {
+    startAndLoad();
+    std::string error;
+    content->addFolder(PAWLINE_TEST_DATA_DIR "/assets");
+    auto prefab = content->loadPrefab("Prefabs/Tunes", error);
+    ASSERT_TRUE(prefab) << error;
+    GameObject& audio = world.instantiate(*prefab);
+    auto* music = audio.findChild("Music")->getComponent<AudioSource>();
+    auto* effect = audio.findChild("Win")->getComponent<AudioSource>();
+    music->play();
+    ads->ShowAd();
+    frame();
+    EXPECT_FALSE(music->isPlaying()) << "paused behind the ad";
+    EXPECT_FALSE(effect->isPlaying());
+    seconds(settings.ads.interstitialSeconds + 0.1f);
+    ASSERT_TRUE(press("FullScreen/Close"));
+    frame();
+    EXPECT_TRUE(music->isPlaying()) << "back where it was";
+    EXPECT_FALSE(effect->isPlaying()) << "a sound that was not playing stays quiet";
 }
 
 TEST_F(AdsManagerTest, InterstitialIsClosedOnlyAfterItsCountdownAndReloads) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/install.h"
 #include "platform/content/content.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -54,6 +55,7 @@ struct AdsWorld : ::testing::Test {
         world.setService(network);
         registerServicesComponents(content->components());
         installInput(world, *content);
+        installAudio(world, *content, true);
         installUi(world, *content);
         installSimulatedSdks(world, settings);
         world.setSceneTable({"First", "Second"});

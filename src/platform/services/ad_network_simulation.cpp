@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/app_lifecycle.h"
@@ -426,6 +427,13 @@ void AdNetworkSimulation::show(FullScreenAd& ad, std::function<void(const AdRewa
     // The ad is another screen in front of the game: the game's clock stands still behind it.
     savedTimeScale_ = world_.time().timeScale;
     world_.time().timeScale = 0.0f;
+    // The phone pauses the game's sound while the ad's screen is in front.
+    pausedSounds_.clear();
+    for (AudioSource* source : world_.findObjectsOfType<AudioSource>(true)) {
+        if (!source->isPlaying()) continue;
+        source->pause();
+        pausedSounds_.push_back(std::static_pointer_cast<AudioSource>(source->shared_from_this()));
+    }
     if (overlay_) overlay_->showFullScreen(ad);
     reportPauseAndFocus(true);
     std::weak_ptr<FullScreenAd> weak = shared;
@@ -526,6 +534,10 @@ void AdNetworkSimulation::finishShowing() {
                                              : "");
     setUnitState(ad->unit_, ad->format_, "shown");
     world_.time().timeScale = savedTimeScale_;
+    for (auto& weak : pausedSounds_) {
+        if (auto source = weak.lock()) source->unPause();
+    }
+    pausedSounds_.clear();
     if (overlay_) overlay_->hideFullScreen();
     reportPauseAndFocus(false);
     std::weak_ptr<FullScreenAd> weak = ad;

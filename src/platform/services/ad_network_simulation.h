@@ -16,6 +16,7 @@ namespace pawline {
 class World;
 class AdNetworkSimulation;
 class AdOverlay;
+class AudioSource;
 
 // A local simulation of a mobile advertising SDK. There is no ad network on the desktop, so this stands in
 // for one and behaves as the real SDK does: initialisation with an adapter status map, loads per ad unit
@@ -236,7 +237,7 @@ struct AdRecord {
 
 /// The simulated network itself: a world service and a system. Loads and events are delivered in the
 /// frame's system step (after every Update), on the main thread; full-screen ads count down in unscaled
-/// time while the game's clock stands still.
+/// time while the game's clock stands still and its sounds are paused.
 class AdNetworkSimulation : public System {
 public:
     AdNetworkSimulation(World& world, AdNetworkSettings settings);
@@ -361,6 +362,7 @@ private:
     bool rewardEarned_ = false;
     std::optional<AdError> failNextShow_;
     float savedTimeScale_ = 1.0f;
+    std::vector<std::weak_ptr<AudioSource>> pausedSounds_;  ///< the game's sounds the ad paused
     bool inspectorOpen_ = false;
     int nextSerial_ = 1;
     int nextResponse_ = 1;
