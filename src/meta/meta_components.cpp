@@ -109,6 +109,8 @@ void registerMetaActions(UiActions& actions) {
         "PopUpManager.onMainButtonClicked",
         [](PopUpManager& popUps, const std::string& word) { popUps.onMainButtonClicked(word); });
     addPlain(actions, "BackButton.Back", &BackButton::Back);
+    registerStoreActions(actions);
+    registerSpiningWheelActions(actions);
 }
 
 }  // namespace pawline

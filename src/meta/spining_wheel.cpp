@@ -2,6 +2,7 @@
 
 #include "meta/audio_manager.h"
 #include "meta/global_values.h"
+#include "meta/menu_support.h"
 #include "meta/saved_keys.h"
 #include "meta/store.h"
 #include "platform/audio/audio_source.h"
@@ -26,21 +27,13 @@ namespace pawline {
 
 namespace {
 
-void buttonSound() {
-    if (AudioManager* audio = AudioManager::instance.get(); audio && audio->buttonAudio)
-        audio->buttonAudio->play();
-}
-
-void lightHaptic() {
-    if (AudioManager* audio = AudioManager::instance.get()) audio->LightImpect();
-}
-
 void setShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->setActive(shown);
 }
 
-void registerActions(UiActions& actions) {
-    if (actions.has("SpiningWheel.SpinOnClickYes")) return;
+}  // namespace
+
+void registerSpiningWheelActions(UiActions& actions) {
     actions.add<SpiningWheel>("SpiningWheel.SpinButton",
                               [](SpiningWheel& w, const std::string&) { w.SpinButton(); });
     actions.add<SpiningWheel>("SpiningWheel.SpinOnClickYes",
@@ -52,8 +45,6 @@ void registerActions(UiActions& actions) {
     actions.add<SpiningWheel>("SpiningWheel.ClosePanel",
                               [](SpiningWheel& w, const std::string&) { w.ClosePanel(); });
 }
-
-}  // namespace
 
 void SpiningWheel::fields(FieldVisitor& v) {
     v("store", store);
@@ -71,10 +62,6 @@ void SpiningWheel::fields(FieldVisitor& v) {
     v("imageUnLocked", imageUnLocked);
     v("fireWork", fireWork);
     v("force", force);
-}
-
-void SpiningWheel::awake() {
-    registerActions(uiActionsOf(world()));
 }
 
 void SpiningWheel::onEnable() {
@@ -132,13 +119,13 @@ void SpiningWheel::CheckForLocked() {
 
 void SpiningWheel::SpinButton() {
     lightHaptic();
-    buttonSound();
+    playButtonSound();
     setShown(spinWheelADPanel, true);
 }
 
 void SpiningWheel::SpinOnClickYes() {
     lightHaptic();
-    buttonSound();
+    playButtonSound();
     Ref<SpiningWheel> self(std::static_pointer_cast<SpiningWheel>(shared_from_this()));
     MainThreadQueue::AddJob([self] {
         AdsManager* ads = AdsManager::instance.get();
@@ -150,7 +137,7 @@ void SpiningWheel::SpinOnClickYes() {
 }
 
 void SpiningWheel::CloseADPane() {
-    buttonSound();
+    playButtonSound();
     lightHaptic();
     setShown(spinWheelADPanel, false);
 }
@@ -164,7 +151,7 @@ void SpiningWheel::SpinTheWheel() {
     if (Rigidbody2D* body = rb.get()) body->addTorque(static_cast<float>(torque));
     lightHaptic();
     setShown(spinWheelADPanel, false);
-    buttonSound();
+    playButtonSound();
     setShown(spinWheelButton, false);
     setShown(noThanksButton, false);
 }
@@ -303,7 +290,7 @@ void SpiningWheel::Skin() {
 
 void SpiningWheel::ClosePanel() {
     setShown(animatedCoins, false);
-    buttonSound();
+    playButtonSound();
     lightHaptic();
     gameObject().setActive(false);
 }

@@ -13,6 +13,7 @@ class AudioSource;
 class Rigidbody2D;
 class Store;
 class UIImage;
+class UiActions;
 class WheelPin;
 
 /// The prize wheel. Its wheel is a physics body: a spin gives it one torque drawn from `force`, the body
@@ -27,7 +28,6 @@ class SpiningWheel : public ComponentOf<SpiningWheel> {
 public:
     const char* typeName() const override { return "SpiningWheel"; }
     void fields(FieldVisitor& v) override;
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -70,5 +70,8 @@ private:
     Ref<AudioSource> ticking_;
     bool prizeRunning_ = false;
 };
+
+/// The wheel's operations that its buttons bind to ("SpiningWheel.SpinOnClickYes").
+void registerSpiningWheelActions(UiActions& actions);
 
 }  // namespace pawline

@@ -1,8 +1,7 @@
 #include "meta/store.h"
 
-#include <charconv>
-
 #include "meta/audio_manager.h"
+#include "meta/menu_support.h"
 #include "meta/saved_keys.h"
 #include "meta/skin_choice.h"
 #include "platform/core/game_object.h"
@@ -24,11 +23,6 @@ const std::string dogWord = "dog";
 const std::string beeWord = "bee";
 const std::string hiveWord = "hive";
 
-void buttonSound() {
-    if (AudioManager* audio = AudioManager::instance.get(); audio && audio->buttonAudio)
-        audio->buttonAudio->play();
-}
-
 void rewardSound() {
     if (AudioManager* audio = AudioManager::instance.get(); audio && audio->rewardSound)
         audio->rewardSound->play();
@@ -40,18 +34,9 @@ std::string selectionKey(const std::string& word) {
     return std::string(keys::currentDog);
 }
 
-// The whole-number argument of a bound call ("Store.UnLockDogs(3)"), or nothing with an error line.
-bool intArgument(Component& c, const std::string& call, const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if (ec == std::errc() && ptr == end && !text.empty()) return true;
-    c.world().log().error("'" + c.gameObject().path() + "': " + call + " needs a whole number, not '" + text +
-                          "'");
-    return false;
-}
+}  // namespace
 
-void registerActions(UiActions& actions) {
-    if (actions.has("Store.Select")) return;
+void registerStoreActions(UiActions& actions) {
     actions.add<Store>("Store.OnClickDogs", [](Store& s, const std::string&) { s.OnClickDogs(); });
     actions.add<Store>("Store.OnClickBees", [](Store& s, const std::string&) { s.OnClickBees(); });
     actions.add<Store>("Store.OnClickHive", [](Store& s, const std::string&) { s.OnClickHive(); });
@@ -63,12 +48,13 @@ void registerActions(UiActions& actions) {
         {"Store.UnLockHives", &Store::UnLockHives},
         {"Store.Select", &Store::Select}};
     for (const auto& [name, method] : indexed) {
-        actions.add<Store>(name, [name, method](Store& s, const std::string& arg) {
-            int index = 0;
-            if (intArgument(s, name, arg, index)) (s.*method)(index);
+        actions.add<Store>(name, [method](Store& s, const std::string& arg) {
+            if (auto index = actionInt(s, arg)) (s.*method)(*index);
         });
     }
 }
+
+namespace {
 
 GameObject* objectAt(const std::vector<Ref<GameObject>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
@@ -96,10 +82,6 @@ void Store::fields(FieldVisitor& v) {
     v("isBee", isBee);
     v("isHive", isHive);
     v("selectedIndex", selectedIndex);
-}
-
-void Store::awake() {
-    registerActions(uiActionsOf(world()));
 }
 
 void Store::start() {
@@ -155,7 +137,7 @@ void Store::OnClickHive() {
 }
 
 void Store::showTab(const std::string& word, int tab, bool bee, bool hive) {
-    buttonSound();
+    playButtonSound();
     SelectButton(tab);
     if (GameObject* grid = scrollView.get()) {
         grid->setActive(false);
@@ -229,7 +211,7 @@ void Store::CheackIsUnLocked(const std::string& word) {
 }
 
 void Store::SelectedButton() {
-    buttonSound();
+    playButtonSound();
     for (const auto& marker : selected) {
         if (GameObject* m = marker.get()) m->setActive(false);
     }
@@ -250,7 +232,7 @@ void Store::UnLockHives(int index) {
 }
 
 void Store::unLock(const std::string& word, int index) {
-    buttonSound();
+    playButtonSound();
     selectedIndex = index;
     if (index < 1 || index >= static_cast<int>(prices.size()) || index >= static_cast<int>(buttons.size())) {
         world().log().error("Store: item " + std::to_string(index) + " of '" + word + "' has no price");

@@ -10,6 +10,7 @@ namespace pawline {
 
 class UIParticleBurst;
 class UIText;
+class UiActions;
 
 /// The skin shop of the home screen: dogs, bees and hives on three tabs that share one grid of item
 /// buttons. Item 0 of each category is free; the others are bought with coins or, when the balance is
@@ -23,7 +24,6 @@ class Store : public ComponentOf<Store> {
 public:
     const char* typeName() const override { return "Store"; }
     void fields(FieldVisitor& v) override;
-    void awake() override;
     void start() override;
     void update() override;
 
@@ -84,5 +84,8 @@ private:
     /// Items the shown tab offers: its pictures, but no more than there are buttons.
     int shownItems() const;
 };
+
+/// The shop's operations that its buttons bind to ("Store.UnLockDogs(3)", "Store.Select(2)").
+void registerStoreActions(UiActions& actions);
 
 }  // namespace pawline

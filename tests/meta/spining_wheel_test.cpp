@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_image.h"
+#include "smash/smash_ui_manager.h"
 #include "smash/wheel_pin.h"
 
 namespace pawline {
@@ -224,6 +225,33 @@ TEST_F(WheelTest, HomeScreenOpensTheWheelWithAFreeSpinAfterFourWins) {
         EXPECT_FALSE(shown(slot));
         EXPECT_TRUE(shown("Canvas/Home/Logo"));
     }
+}
+
+TEST_F(WheelTest, ViduReRivarShowsTheWheelWithAFreeSpinAndNoThanksClosesIt) {
+    const std::string slot = "Canvas/SpinWheelSlot";
+    const std::string placed = slot + "/SpinWheelPanel";
+    GlobalValues::spinWheelADCounter = 4;
+    scene = std::make_unique<MetaScene>("ViduReRivar");
+    ASSERT_TRUE(scene->ok());
+    GameObject* camera = scene->world().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    SmashUIManager* smash = camera->getComponent<SmashUIManager>();
+    ASSERT_NE(smash, nullptr);
+    smash->SpinWheelPanel();  // as the fourth win does
+    scene->frames(1);
+    ASSERT_TRUE(shown(placed));
+    EXPECT_EQ(GlobalValues::spinWheelADCounter, 0);
+    EXPECT_FALSE(shown(placed + "/SpinButton/AdBadge"));
+    scene->click(placed + "/SpinButton");
+    scene->frames(2);
+    EXPECT_GT(scene->component<Rigidbody2D>(placed + "/WheelGroup/Wheel").angularVelocity(), 1.0f);
+    for (int frame = 0; frame < 60 * 20 && !scene->world().log().contains("SelectedGift"); ++frame)
+        scene->frames(1);
+    ASSERT_TRUE(scene->world().log().contains("SelectedGift"));
+    scene->seconds(9.0f);
+    ASSERT_TRUE(shown(placed + "/NoThanks"));
+    scene->click(placed + "/NoThanks");
+    EXPECT_FALSE(shown(slot));
 }
 
 }  // namespace
