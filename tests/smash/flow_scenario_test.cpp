@@ -153,6 +153,31 @@ TEST(SmashFlow, TripleRewardPaysThreeTimesAndMovesOn) {
     EXPECT_TRUE(scene.shown("Canvas/AnimatedCoins"));
 }
 
+TEST(SmashFlow, HintHandShownAfterTheVideoAndHiddenByTheStroke) {
+    freshRun();
+    SmashScene scene("", 8);  // a lift level: a tap hint is shown from the start
+    ASSERT_TRUE(scene.ok());
+    SmashLevelManager* level = scene.level();
+    ASSERT_TRUE(level->assistanceHand && level->assistanceHand2);
+    EXPECT_FALSE(level->assistanceHand->activeSelf()) << "the hint waits for its video";
+    EXPECT_TRUE(level->assistanceHand2->activeSelf());
+    scene.ui()->HintButton();
+    EXPECT_TRUE(scene.shown("Canvas/HintADPanel"));
+    scene.ui()->OnHintAD();  // the offer closes; the video's reward shows the hand
+    EXPECT_FALSE(scene.shown("Canvas/HintADPanel"));
+    scene.ui()->RewardHint();
+    EXPECT_TRUE(level->assistanceHand->activeSelf());
+    // A released stroke hides one hint hand: the first shown, in field order.
+    scene.stroke({{-2.8f, 2.5f}, {0.8f, 2.5f}});
+    scene.frames(1);
+    EXPECT_FALSE(level->assistanceHand->activeSelf());
+    EXPECT_TRUE(level->assistanceHand2->activeSelf());
+    // Tapping the lift hides its own hint.
+    scene.seconds(1.0f);
+    scene.tap({-1.5f, -2.0f});
+    EXPECT_FALSE(level->assistanceHand2->activeSelf());
+}
+
 TEST(SmashFlow, SkipMovesTheCounterOnWithoutAWin) {
     freshRun();
     SmashScene scene("crush_by_stroke");
@@ -183,6 +208,11 @@ TEST(SmashFlow, FourthWinInARunOpensTheSpinWheelOnce) {
         EXPECT_FALSE(scene.shown("Canvas/SpinWheelSlot"));
         scene.seconds(0.1f);
         EXPECT_EQ(scene.shown("Canvas/SpinWheelSlot"), win == 4);
+        if (win == 4) {
+            EXPECT_TRUE(scene.shown("Canvas/SpinWheelSlot/SpinWheelPanel"));
+            scene.frames(2);
+            EXPECT_EQ(GlobalValues::spinWheelADCounter, 0) << "the wheel takes the four wins when it opens";
+        }
         scene.seconds(8.0f);
         if (win < 4) scene.ui()->NextLevel();
     }
