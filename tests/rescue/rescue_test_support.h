@@ -158,6 +158,8 @@ public:
         options.scene = "Level";
         options.dataDir = dir_.string();
         if (fixtures) options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
+        // Offline, no interstitial comes between a result and its panel's buttons.
+        options.offline = true;
         for (auto& p : presets) options.presets.push_back(p);
         app_ = std::make_unique<GameApp>(options);
         std::string error;
