@@ -104,15 +104,25 @@ TEST_F(WheelTest, FourWinsGiveAFreeSpinAndResetTheCountOtherwiseASpinCostsAnAdve
 }
 
 TEST_F(WheelTest, SameSeedStopsOnTheSameSegmentAndTwoHundredSeedsReachEverySegment) {
-    // The wheel alone: the shop's hidden grid would only slow the 200 runs down.
+    // Fresh runs under one seed stop alike.
     open(4, {}, 7, "WheelOnlyTest");
     const int first = spinToStop();
     open(4, {}, 7, "WheelOnlyTest");
     EXPECT_EQ(spinToStop(), first);
 
+    // Then one run takes the seeds in turn, the scene built afresh after each reseeding: starting the
+    // whole game 200 times would spend its time making the sounds.
     std::map<int, int> reached;
     for (unsigned long long seed = 1; seed <= 200; ++seed) {
-        open(4, {}, seed, "WheelOnlyTest");
+        scene->world().random().setSeed(seed);
+        scene->world().log().clear();
+        GlobalValues::spinWheelADCounter = 4;
+        std::string error;
+        ASSERT_TRUE(scene->world().loadSceneNow("WheelOnlyTest", error)) << error;
+        scene->frames(1);
+        wheel = &scene->component<SpiningWheel>(panel);
+        const auto& children = scene->object(wheelPath).children();
+        segments.assign(children.begin() + 1, children.begin() + 9);
         ++reached[spinToStop()];
     }
     std::string table;
