@@ -214,7 +214,10 @@ void SmashUIManager::ForTest() {
 void SmashUIManager::update() {
     if (isLevelEnd) {
         setShown(clock, true);
-        float& left = timer[static_cast<size_t>(GlobalValues::smashCurrentLevel)];
+        // A skip during the countdown moves the level number on before the scene changes.
+        const size_t entry = static_cast<size_t>(std::max(GlobalValues::smashCurrentLevel, 0));
+        if (timer.size() <= entry) timer.resize(entry + 1, fallbackCountdown);
+        float& left = timer[entry];
         if (left > 0.0f) {
             left -= world().time().deltaTime;
             if (UIText* text = clockText.get())
