@@ -107,7 +107,8 @@ void SpiningWheel::setSpinButtonAnimation(bool on) {
     if (TweenManager* manager = tweens(world())) manager->kill(*spin);
     spin->setLocalScale({1.0f, 1.0f, 1.0f});
     pulse->setEnabled(on);
-    if (on && spin->activeInHierarchy()) pulse->start();
+    // A pulse that has not started yet starts with its component; one that ran before is started again.
+    if (on && pulse->started() && spin->activeInHierarchy()) pulse->start();
 }
 
 void SpiningWheel::CheckForLocked() {

@@ -11,6 +11,7 @@
 #include "meta_scene.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_image.h"
 #include "smash/smash_ui_manager.h"
 #include "smash/wheel_pin.h"
@@ -131,6 +132,27 @@ TEST_F(WheelTest, SameSeedStopsOnTheSameSegmentAndTwoHundredSeedsReachEverySegme
     std::cout << "segments reached over 200 seeds (segment:spins):" << table << "\n";
     for (int segment = 0; segment < 8; ++segment) EXPECT_GT(reached[segment], 0) << "segment " << segment;
     EXPECT_EQ(reached.count(-1), 0u) << "a spin ended with no segment under the pin";
+}
+
+TEST_F(WheelTest, SpinButtonStartsToPulseThreeSecondsAfterEachShowing) {
+    open(0);
+    auto pulses = [&] {
+        int n = 0;
+        for (const TweenInfo& t : tweens(scene->world())->tweens()) n += t.target == panel + "/SpinButton";
+        return n;
+    };
+    scene->seconds(2.5f);
+    EXPECT_EQ(pulses(), 0);
+    scene->seconds(1.0f);
+    EXPECT_EQ(pulses(), 1);
+    // Shown again, it rests for three seconds and then pulses once, not twice over itself.
+    scene->object(panel).setActive(false);
+    scene->object(panel).setActive(true);
+    scene->frames(1);
+    EXPECT_EQ(pulses(), 0);
+    EXPECT_EQ(scene->object(panel + "/SpinButton").localScale().x, 1.0f);
+    scene->seconds(3.5f);
+    EXPECT_EQ(pulses(), 1);
 }
 
 TEST_F(WheelTest, SkinSegmentGivesALockedDogAndRefreshesTheShopsDogGrid) {

@@ -95,11 +95,12 @@ protected:
 TEST_F(StoreScenario, DogTwoBoughtAndSelectedOnTheHomeScreenPlaysInTheNextRescueLevel) {
     const int price = shippedPrice(2);
     ASSERT_GT(price, 0);
-    const GameRun r = run("--set coins=1000", 16.0,
-                          json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
-                                       click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2"),
-                                       click(4.0, "Canvas/StoreSlot/StorePanel/Window/Close"),
-                                       click(5.0, "Canvas/Home/PlayButton")}));
+    const GameRun r =
+        run("--set coins=1000", 16.0,
+            json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
+                         click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2"),
+                         click(4.0, "Canvas/StoreSlot/StorePanel/Window/Close"),
+                         click(5.0, "Canvas/Home/PlayButton")}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.pref("dog2"), 1);
     EXPECT_EQ(r.pref("coins"), 1000 - price) << "a second tap on the same lock charges nothing";
@@ -109,6 +110,16 @@ TEST_F(StoreScenario, DogTwoBoughtAndSelectedOnTheHomeScreenPlaysInTheNextRescue
         SCOPED_TRACE(skin);
         EXPECT_EQ(r.active("Level1(Clone)/Actors/Dog/Dog" + std::to_string(skin)), skin == 2);
     }
+}
+
+TEST_F(StoreScenario, BackButtonClosesTheShopBeforeAnythingElse) {
+    const GameRun r = run("", 3.0,
+                          json::array({click(1.0, "Canvas/Home/StoreButton"),
+                                       {{"t", 2.0}, {"type", "key"}, {"key", "Escape"}}}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.active("Canvas/StoreSlot"));
+    EXPECT_FALSE(r.active("Canvas/ExitPanel")) << "the back button closed the shop, it did not ask to quit";
+    EXPECT_TRUE(r.active("Canvas/Home/Logo"));
 }
 
 TEST_F(StoreScenario, TooFewCoinsOfferTheVideoWhichUnlocksOnlyWhenWatchedToTheEnd) {
