@@ -133,3 +133,74 @@ INSTANTIATE_TEST_SUITE_P(Shipped, NextLevelPays, ::testing::ValuesIn(shippedLeve
 
 }  // namespace
 }  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// The simulated ad network fills every request and closes its ads by themselves: an interstitial after
+// a second, a rewarded ad after it has been watched for a second.
+constexpr const char* watchedAds =
+    "--app ads.fill-rate=1 --app ads.auto-close=true --app ads.rewarded-seconds=1 --app "
+    "ads.interstitial-seconds=1";
+
+class RewardedAds : public LevelTest {};
+
+TEST_F(RewardedAds, TheBonusTriplesTheReward) {
+    for (const Shipped level : {Shipped{"classic", 1}, Shipped{"love", 2}}) {
+        SCOPED_TRACE(nameOf(level));
+        const json solution = solutionOf(level.set, level.number);
+        LevelRun run;
+        run.events = solution["events"];
+        run.presets = presetsOf(level);
+        run.presets["coins"] = 7;
+        run.extra = watchedAds;
+        // The interstitial of the result pauses the game for a while; the buttons come after it.
+        const double result = liftOf(run.events) + countdownOf(level.number);
+        run.events.push_back(
+            {{"t", result + 12.0}, {"type", "click"}, {"object", "Canvas/WinPanel/Panel/Bonus"}});
+        run.seconds = result + 16.0;
+        const RunnerResult r = runLevel(dir, run);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(prefOf(r, "coins"), 7 + 3 * 20);
+        const std::string counter = std::string(level.set) == "love" ? "LoveLevel" : "CurrentLevel";
+        EXPECT_EQ(prefOf(r, counter), level.number);
+        EXPECT_EQ(r.dump["statics"]["UIManager.sceneIndex"], 1);
+    }
+}
+
+TEST_F(RewardedAds, SkippingALostLevelMovesOnWithoutCoins) {
+    LevelRun run;
+    run.presets = {{"CurrentLevel", 2}, {"coins", 7}};
+    run.extra = watchedAds;
+    const double result = farStroke(run.events) + 0.5;  // bees sting soon after the lift
+    run.events.push_back(
+        {{"t", result + 14.0}, {"type", "click"}, {"object", "Canvas/FailPanel/Panel/Skip"}});
+    run.events.push_back(
+        {{"t", result + 14.5}, {"type", "click"}, {"object", "Canvas/SkipPanel/Panel/Watch"}});
+    run.seconds = result + 19.0;
+    const RunnerResult r = runLevel(dir, run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(prefOf(r, "CurrentLevel"), 3);
+    EXPECT_EQ(prefOf(r, "UnlockLevel"), 1);
+    EXPECT_EQ(prefOf(r, "coins"), 7) << "a skip pays nothing";
+    EXPECT_EQ(r.dump["statics"]["UIManager.sceneIndex"], 1);
+}
+
+TEST_F(RewardedAds, WithoutAFilledAdTheBonusChangesNothing) {
+    const json solution = solutionOf("classic", 1);
+    LevelRun run;
+    run.events = solution["events"];
+    run.presets = {{"CurrentLevel", 0}, {"coins", 7}};
+    run.extra = "--offline";
+    const double result = liftOf(run.events) + countdownOf(1);
+    run.events.push_back({{"t", result + 8.6}, {"type", "click"}, {"object", "Canvas/WinPanel/Panel/Bonus"}});
+    run.seconds = result + 12.0;
+    const RunnerResult r = runLevel(dir, run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(prefOf(r, "coins"), 7);
+    EXPECT_EQ(prefOf(r, "CurrentLevel"), 0);
+    EXPECT_TRUE(activeInScene(r, "Canvas/WinPanel/Panel/Next")) << "the player stays on the panel";
+}
+
+}  // namespace
+}  // namespace pawline::test
