@@ -2,6 +2,7 @@
 
 #include "menu_test_support.h"
 #include "meta/global_values.h"
+#include "meta/load_new.h"
 #include "meta/saved_keys.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
@@ -12,7 +13,8 @@ namespace {
 constexpr const char* home = "Canvas/Home";
 
 TEST(HomeManagerTest, PlayTwiceWithinTheSecondStartsOneLoadOfTheClassicLevel) {
-    MenuScene scene({.presets = {{"UnlockLevel", 3}, {"LoveMode", 1}, {"ChallangeMode", 1}}});
+    MenuScene scene({.presets = {{"UnlockLevel", 3}, {"LoveMode", 1}, {"ChallangeMode", 1}},
+                     .app = {{"ads.auto-close", "true"}, {"ads.interstitial-seconds", "1"}}});
     ASSERT_TRUE(scene.ok());
     scene.tap("Canvas/Home/PlayButton");
     scene.frames(10);
@@ -28,7 +30,15 @@ TEST(HomeManagerTest, PlayTwiceWithinTheSecondStartsOneLoadOfTheClassicLevel) {
     const double toLoading = scene.until("Loading", 2.0);
     ASSERT_GE(toLoading, 0.0);
     EXPECT_NEAR(toLoading, 1.0 - 12.0 / 60.0, 0.05);
-    EXPECT_NEAR(scene.until("Level", 9.0), 8.0, 0.05) << "a second load would have restarted the wait";
+    // A second load would build the loading screen again; the one built first must see the level in.
+    const uint64_t loading = scene.world().findObjectOfType<LoadNew>()->gameObject().order();
+    for (int i = 0; i < 12 * 60 && scene.world().sceneName() == "Loading"; ++i) {
+        scene.frames(1);
+        if (scene.world().sceneName() == "Loading") {
+            ASSERT_EQ(scene.world().findObjectOfType<LoadNew>()->gameObject().order(), loading);
+        }
+    }
+    EXPECT_EQ(scene.world().sceneName(), "Level");
 }
 
 TEST(HomeManagerTest, LockedModesOfferTheUnlockAndOpenModesStart) {

@@ -81,7 +81,10 @@ public:
         std::string error;
         ok_ = app_->setUp(error);
         EXPECT_TRUE(ok_) << error;
-        if (ok_) frames(1);
+        if (!ok_) return;
+        frames(1);
+        // The first scene opens under the advertising splash, which takes no taps; wait until it is gone.
+        for (int i = 0; i < 5 * 60 && shown("AdsManager/Splash"); ++i) frames(1);
     }
     ~MenuScene() {
         app_.reset();

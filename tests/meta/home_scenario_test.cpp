@@ -1,0 +1,128 @@
+// The home screen end to end through the `pawline` binary: scripts of taps and keys, the state dump.
+
+#include "menu_test_support.h"
+
+namespace pawline::test {
+namespace {
+
+using nlohmann::json;
+
+class HomeScenario : public ::testing::Test {
+protected:
+    void SetUp() override { dir = scratchDir("home"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static bool shown(const RunnerResult& r, const std::string& path) {
+        const auto& o = r.object(path);
+        return o.contains("activeInHierarchy") && o["activeInHierarchy"].get<bool>();
+    }
+
+    fs::path dir;
+};
+
+// Advertisements that load at once, fill every time and close by themselves at the end.
+constexpr const char* quickAds =
+    "--app ads.auto-close=true --app ads.fill-rate=1 --app ads.latency=0.2 --app ads.rewarded-seconds=2 "
+    "--app ads.interstitial-seconds=1";
+
+TEST_F(HomeScenario, TheGameStartsAtHomeWithOneOfEachRunLongManager) {
+    const RunnerResult r = runGame(dir, json::array(), "--seconds 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.dump["scene"], (json{{"index", 0}, {"name", "Home"}}));
+    for (const char* manager :
+         {"AdsManager", "AudioManager", "AnalyticsManager", "MainThreadQueue", "BackButton"}) {
+        EXPECT_EQ(r.countOf(manager), 1) << manager;
+    }
+    for (const auto& line : r.dump["log"]) EXPECT_NE(line["level"], "error") << line["message"];
+}
+
+TEST_F(HomeScenario, PlayGoesThroughLoadingToTheClassicLevelAndIsCounted) {
+    const json script = {click(2.5, "Canvas/Home/PlayButton"), click(2.8, "Canvas/Home/PlayButton")};
+    const RunnerResult loading = runGame(dir, script, "--seconds 5 --set UnlockLevel=2");
+    ASSERT_EQ(loading.status, 0) << loading.err;
+    EXPECT_EQ(loading.dump["scene"]["name"], "Loading");
+    const RunnerResult level = runGame(dir, script, std::string(quickAds) + " --seconds 14");
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_EQ(level.dump["scene"]["name"], "Level");
+    EXPECT_EQ(level.dump["prefs"]["CurrentLevel"], 2) << "the level reached, saved by the first run";
+    EXPECT_EQ(level.dump["prefs"]["LoveMode"], 0);
+    EXPECT_EQ(level.dump["prefs"]["ChallangeMode"], 0);
+    int playClicked = 0;
+    for (const auto& e : level.dump["analytics"]) playClicked += e["name"] == "Play_Clicked";
+    EXPECT_EQ(playClicked, 1) << "the second tap within the second was not taken";
+}
+
+TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
+    const json script = {click(6.0, "Canvas/Home/LoveButton"), click(6.5, "Canvas/ModeAdPanel/Card/Yes"),
+                         click(10.0, "Canvas/Home/LoveButton")};
+    {
+        const RunnerResult before = runGame(dir, json::array({script[0]}), "--seconds 6.2");
+        EXPECT_TRUE(shown(before, "Canvas/Home/LoveButton/Lock"));
+        EXPECT_TRUE(shown(before, "Canvas/ModeAdPanel"));
+    }
+    fs::remove_all(dir / "data");
+    const RunnerResult offline = runGame(dir, script, std::string(quickAds) + " --offline --seconds 11");
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    EXPECT_FALSE(offline.dump["prefs"].contains("loveButton"));
+    EXPECT_TRUE(shown(offline, "Canvas/Home/LoveButton/Lock"));
+    EXPECT_TRUE(shown(offline, "Canvas/ModeAdPanel")) << "the offer stays open";
+    EXPECT_EQ(offline.dump["scene"]["name"], "Home");
+
+    fs::remove_all(dir / "data");
+    const RunnerResult watched =
+        runGame(dir, json::array({script[0], script[1]}), std::string(quickAds) + " --seconds 9");
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    EXPECT_EQ(watched.dump["prefs"]["loveButton"], 1);
+    EXPECT_FALSE(shown(watched, "Canvas/Home/LoveButton/Lock"));
+    EXPECT_FALSE(shown(watched, "Canvas/ModeAdPanel"));
+    EXPECT_TRUE(shown(watched, "Canvas/Home/Logo"));
+    bool rewarded = false;
+    for (const auto& e : watched.dump["ads"]) rewarded = rewarded || e["event"] == "reward";
+    EXPECT_TRUE(rewarded);
+
+    const RunnerResult next =
+        runGame(dir, json::array({click(2.5, "Canvas/Home/LoveButton")}), "--seconds 4");
+    EXPECT_EQ(next.dump["scene"]["name"], "Loading") << "unlocked, the next tap starts the Love levels";
+    EXPECT_EQ(next.dump["prefs"]["LoveMode"], 1);
+}
+
+TEST_F(HomeScenario, EscapeAsksBeforeQuittingAndYesEndsTheRunWithStatusZero) {
+    const json script = {keyEvent(2.5, "Escape"), click(3.0, "Canvas/ExitPanel/Card/Yes")};
+    const RunnerResult asked = runGame(dir, json::array({script[0]}), "--seconds 2.8");
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    EXPECT_TRUE(shown(asked, "Canvas/ExitPanel"));
+    EXPECT_FALSE(shown(asked, "Canvas/Home/Logo"));
+
+    const RunnerResult quit = runGame(dir, script, "--seconds 30");
+    EXPECT_EQ(quit.status, 0) << quit.err;
+    EXPECT_LT(quit.dump["frame"].get<int>(), 4 * 60) << "the run ended at the yes, long before its 30 s";
+    bool logged = false;
+    for (const auto& line : quit.dump["log"])
+        logged = logged || line["message"] == "Application quit requested";
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(HomeScenario, MusicSwitchedOffStaysOffAfterARestartAndInTheLevel) {
+    const json off = {click(2.5, "Canvas/Home/SettingsButton"),
+                      click(3.0, "Canvas/SettingPanel/Card/MusicRow/Toggle")};
+    const RunnerResult first = runGame(dir, off, "--seconds 3.5");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.dump["prefs"]["Music"], 1);
+    EXPECT_EQ(first.component("AudioManager/Music", "AudioSource")["volume"], 0.0);
+    EXPECT_EQ(first.component("Canvas/SettingPanel/Card/MusicRow/State", "UIText")["text"], "OFF");
+
+    // The same data folder: a second run of the game, straight into a level.
+    const RunnerResult again = runGame(dir, json::array({click(2.5, "Canvas/Home/PlayButton")}),
+                                       std::string(quickAds) + " --seconds 14");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.dump["scene"]["name"], "Level");
+    EXPECT_EQ(again.component("AudioManager/Music", "AudioSource")["volume"], 0.0);
+    for (const auto& s : again.dump["sounds"]) {
+        if (s["object"] == "Music" && s["action"] == "play") {
+            EXPECT_EQ(s["volume"], 0.0) << s.dump();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pawline::test

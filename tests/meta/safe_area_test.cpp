@@ -1,0 +1,91 @@
+#include "menu_test_support.h"
+#include "meta/home_manager.h"
+#include "meta/safe_area_panel.h"
+#include "platform/input/screen.h"
+#include "platform/ui/rect_transform.h"
+
+namespace pawline::test {
+namespace {
+
+/// The top edge of a UI object on screen, in pixels from the top.
+float topPixel(MenuScene& scene, const std::string& path) {
+    GameObject* o = scene.find(path);
+    auto* rect = o->getComponent<RectTransform>();
+    const auto toPixels = uiOf(scene.world())->canvasToPixels(scene.world(), *o);
+    const Vec3 p = o->position();
+    const Vec2 top = toPixels->apply(Vec2{p.x, p.y + rect->rect().max().y});
+    return top.y;
+}
+
+std::vector<SafeAreaPanel*> panels(MenuScene& scene) {
+    return scene.world().findObjectsOfType<SafeAreaPanel>(true);
+}
+
+TEST(SafeAreaTest, WithANotchEveryPanelAndItsContentSitBelowIt) {
+    MenuScene scene({.safeAreaTop = 120});
+    ASSERT_TRUE(scene.ok());
+    auto* home = scene.world().findObjectOfType<HomeManager>();
+    const std::vector<std::pair<std::string, std::string>> shownWith = {
+        {"Canvas/LevelPanel", "Canvas/LevelPanel/Card"},
+        {"Canvas/ViduReRivarLevelPanel", "Canvas/ViduReRivarLevelPanel/Card"},
+        {"Canvas/SettingPanel", "Canvas/SettingPanel/Card"},
+        {"Canvas/ModeAdPanel", "Canvas/ModeAdPanel/Card"},
+        {"Canvas/SpinWheelADPanel", "Canvas/SpinWheelADPanel/Card"},
+        {"Canvas/ExitPanel", "Canvas/ExitPanel/Card"},
+        {"Canvas/PopUp/Dialog", "Canvas/PopUp/Dialog/Card"},
+    };
+    for (const auto& [panel, card] : shownWith) {
+        SCOPED_TRACE(panel);
+        home->OpenPanel(scene.find(panel));
+        scene.frames(1);
+        EXPECT_GE(topPixel(scene, card), 120.0f);
+        home->ClosePanel(scene.find(panel));
+    }
+    for (const char* top :
+         {"Canvas/Home/CoinCounter", "Canvas/Home/SettingsButton", "Canvas/Home/StoreButton"}) {
+        SCOPED_TRACE(top);
+        EXPECT_GE(topPixel(scene, top), 120.0f);
+        EXPECT_LT(topPixel(scene, top), 200.0f) << "just below the notch, not pushed further";
+    }
+    ASSERT_GE(panels(scene).size(), 9u) << "every panel of the home scene carries SafeAreaPanel";
+    for (SafeAreaPanel* p : panels(scene)) {
+        if (!p->_rectTransform) continue;  // never shown: it fits itself when first created
+        SCOPED_TRACE(p->gameObject().path());
+        EXPECT_EQ(p->_rectTransform->anchorMin, (Vec2{0.0f, 0.0f}));
+        EXPECT_FLOAT_EQ(p->_rectTransform->anchorMax.x, 1.0f);
+        EXPECT_FLOAT_EQ(p->_rectTransform->anchorMax.y, 840.0f / 960.0f);
+    }
+}
+
+TEST(SafeAreaTest, AChangeReachesTheShownPanelsInTheSameFrame) {
+    MenuScene scene;
+    ASSERT_TRUE(scene.ok());
+    auto* settings = scene.find("Canvas/SettingPanel")->getComponent<SafeAreaPanel>();
+    auto* exit = scene.find("Canvas/ExitPanel")->getComponent<SafeAreaPanel>();
+    auto* home = scene.world().findObjectOfType<HomeManager>();
+    home->OnClickExit();
+    home->CloseExitPanel();
+    home->ShowSetting();
+    scene.frames(1);
+    EXPECT_EQ(settings->_rectTransform->anchorMax, (Vec2{1.0f, 1.0f})) << "the whole screen is safe";
+    EXPECT_EQ(settings->_rectTransform->anchorMin, (Vec2{0.0f, 0.0f}));
+
+    screenOf(scene.world()).setSafeArea({30.0f, 40.0f, 480.0f, 840.0f});
+    scene.frames(1);
+    EXPECT_EQ(settings->_rectTransform->anchorMin, (Vec2{30.0f / 540.0f, 40.0f / 960.0f}));
+    EXPECT_EQ(settings->_rectTransform->anchorMax, (Vec2{510.0f / 540.0f, 880.0f / 960.0f}));
+    EXPECT_EQ(scene.find("Canvas/Home")->getComponent<SafeAreaPanel>()->_rectTransform->anchorMax,
+              (Vec2{510.0f / 540.0f, 880.0f / 960.0f}));
+    // A panel hidden during the change keeps the anchors it had, even when shown again.
+    EXPECT_EQ(exit->_rectTransform->anchorMax, (Vec2{1.0f, 1.0f}));
+    home->OnClickExit();
+    scene.frames(1);
+    EXPECT_EQ(exit->_rectTransform->anchorMax, (Vec2{1.0f, 1.0f}));
+    // A panel created after the change fits the new safe area.
+    home->ShowLevelSelector();
+    EXPECT_EQ(scene.find("Canvas/LevelPanel")->getComponent<SafeAreaPanel>()->_rectTransform->anchorMax,
+              (Vec2{510.0f / 540.0f, 880.0f / 960.0f}));
+}
+
+}  // namespace
+}  // namespace pawline::test
