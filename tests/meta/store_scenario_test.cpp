@@ -95,12 +95,13 @@ protected:
 TEST_F(StoreScenario, DogTwoBoughtAndSelectedOnTheHomeScreenPlaysInTheNextRescueLevel) {
     const int price = shippedPrice(2);
     ASSERT_GT(price, 0);
+    // The home screen opens under the advertising splash (2 s), which takes no taps.
     const GameRun r =
-        run("--set coins=1000", 16.0,
-            json::array({click(1.0, "Canvas/Home/StoreButton"), click(2.0, grid + "/Item2/DogLock"),
-                         click(2.5, grid + "/Item2/DogLock"), click(3.0, grid + "/Item2"),
-                         click(4.0, "Canvas/StoreSlot/StorePanel/Window/Close"),
-                         click(5.0, "Canvas/Home/PlayButton")}));
+        run("--set coins=1000 --app ads.auto-close=true --app ads.interstitial-seconds=1", 18.0,
+            json::array({click(3.0, "Canvas/Home/StoreButton"), click(4.0, grid + "/Item2/DogLock"),
+                         click(4.5, grid + "/Item2/DogLock"), click(5.0, grid + "/Item2"),
+                         click(6.0, "Canvas/StoreSlot/StorePanel/Window/Close"),
+                         click(7.0, "Canvas/Home/PlayButton")}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.pref("dog2"), 1);
     EXPECT_EQ(r.pref("coins"), 1000 - price) << "a second tap on the same lock charges nothing";
