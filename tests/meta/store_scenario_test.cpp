@@ -114,9 +114,9 @@ TEST_F(StoreScenario, DogTwoBoughtAndSelectedOnTheHomeScreenPlaysInTheNextRescue
 }
 
 TEST_F(StoreScenario, BackButtonClosesTheShopBeforeAnythingElse) {
-    const GameRun r = run("", 3.0,
-                          json::array({click(1.0, "Canvas/Home/StoreButton"),
-                                       {{"t", 2.0}, {"type", "key"}, {"key", "Escape"}}}));
+    const GameRun r = run("", 5.0,
+                          json::array({click(3.0, "Canvas/Home/StoreButton"),
+                                       {{"t", 4.0}, {"type", "key"}, {"key", "Escape"}}}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.active("Canvas/StoreSlot"));
     EXPECT_FALSE(r.active("Canvas/ExitPanel")) << "the back button closed the shop, it did not ask to quit";
