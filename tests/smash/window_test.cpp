@@ -92,7 +92,7 @@ TEST(SmashWindow, MouseDrawsTheSolutionOfLevelOneAndTheWinScreenOpens) {
                                 std::to_string(static_cast<int>(p.y)));
     };
     // The solution of level 1: a bar over the enemy.
-    const Vec2 from{-0.7f, 3.0f}, to{1.7f, 3.0f};
+    const Vec2 from{1.6f, 3.0f}, to{3.4f, 3.0f};
     moveTo(from);
     std::this_thread::sleep_for(stepPause);
     runOn(display.name, "xdotool mousedown 1");
