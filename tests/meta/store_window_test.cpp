@@ -40,7 +40,8 @@ TEST(StoreWindow, TapOnALockOffersTheVideoAndADragScrollsTheGridInstead) {
         window = runOn(display.name, "xdotool search --name Pawline | head -n 1");
     }
     ASSERT_FALSE(window.empty()) << "the window did not open";
-    std::this_thread::sleep_for(1500ms);
+    // The home screen opens under the advertising splash for its first 2 s, which takes no taps.
+    std::this_thread::sleep_for(3000ms);
     // Window pixels of the 540 x 960 window: half the canvas units, y from the top.
     auto to = [&](int x, int y) {
         runOn(display.name,
