@@ -7,6 +7,7 @@
                      markdown table, writes it and a contact sheet of every level to --out, and with
                      --readme puts the table into the README's level table.
   levels.py play     one level with one script: the outcome of each seed.
+  levels.py prove    every solution wins under five seeds, no stroke and a far stroke lose.
   levels.py search   looks for a stroke that wins a level under every seed (random strokes, then a guided
                      search that trims the best one to use less ink) and prints it as a solution script.
 
@@ -553,6 +554,56 @@ def play(args):
     return 0 if wins == len(SEEDS) else 1
 
 
+def prove(args):
+    """Every level with a solution: the solution wins under every seed; no stroke, and a short stroke far
+    from the action, do not win. One line per level; the exit status is 1 when any level fails."""
+    folders = content_folders(args.assets)
+    sets = [x.strip() for x in args.sets.split(",") if x.strip()]
+    jobs = []
+    for set_name in sets:
+        if set_name not in SETS:
+            raise ToolError(f"unknown set '{set_name}' (sets: {', '.join(SETS)})")
+        for number in levels_of(set_name, folders):
+            if number < args.first:
+                continue
+            countdown = countdown_of(set_name, number, folders)
+            path = ROOT / SETS[set_name]["solutions"] / f"{number}.json"
+            if not path.is_file():
+                jobs.append((set_name, number, "missing", 0, None, 0, None))
+                continue
+            events, keys = read_solution(path)
+            for seed in SEEDS:
+                jobs.append((set_name, number, "solution", seed, events, run_seconds(events, countdown, False), keys))
+            jobs.append((set_name, number, "no stroke", 1, [], countdown + 3.0, None))
+            if set_name != "vrr":
+                far = stroke_script([(-5.0, 3.0), (-4.2, 3.0)])
+                jobs.append((set_name, number, "far stroke", 1, far, run_seconds(far, countdown, False), None))
+
+    def work(job):
+        set_name, number, kind, seed, events, seconds, keys = job
+        if kind == "missing":
+            return job, None
+        return job, run_level(args.pawline, set_name, number, events, seed, seconds, folders, None, keys)
+
+    failures, levels_seen = [], set()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for (set_name, number, kind, seed, *_), o in pool.map(work, jobs):
+            levels_seen.add((set_name, number))
+            where = f"{SETS[set_name]['title']} {number}"
+            if o is None:
+                failures.append(f"{where}: no solution at {SETS[set_name]['solutions']}/{number}.json")
+            elif o.error:
+                failures.append(f"{where}: {kind} seed {seed}: {o.error}")
+            elif kind == "solution" and not o.won:
+                failures.append(f"{where}: the solution loses under seed {seed} (state {o.state})")
+            elif kind != "solution" and o.won:
+                failures.append(f"{where}: {kind} wins")
+    for line in failures:
+        print(line)
+    print(f"{len(levels_seen)} levels checked, {len(failures)} problems")
+    return 1 if failures else 0
+
+
 def transform(points, scale=1.0, shift=(0.0, 0.0), turn=0.0, trim=(0.0, 0.0)):
     n = len(points)
     a, b = int(n * trim[0]), n - int(n * trim[1])
@@ -652,6 +703,10 @@ def main(argv):
     p.add_argument("level", type=int)
     p.add_argument("script")
 
+    v = sub.add_parser("prove", help="solutions win under five seeds, weak attempts lose")
+    v.add_argument("--sets", default=",".join(SETS))
+    v.add_argument("--from", dest="first", type=int, default=1, help="levels from this number on")
+
     s = sub.add_parser("search", help="look for a stroke that wins a level")
     s.add_argument("set", choices=list(SETS))
     s.add_argument("level", type=int)
@@ -673,6 +728,8 @@ def main(argv):
             return 0
         if args.command == "play":
             return play(args)
+        if args.command == "prove":
+            return prove(args)
         return search(args)
     except ToolError as e:
         print(f"levels: {e}", file=sys.stderr)
