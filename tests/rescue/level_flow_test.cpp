@@ -58,15 +58,19 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
         int index;  // the level index played
         bool canShowAd;
     };
+    // The wrap follows the set's size in the scene (maxLevel), which grows as levels are added.
+    const int m = levelSceneController("GameController")["maxLevel"].get<int>();
+    ASSERT_GE(m, 10);
     const Case cases[] = {
         {{{"CurrentLevel", 0}}, 0, false},
         {{{"CurrentLevel", 1}}, 1, false},
         {{{"CurrentLevel", 2}}, 2, true},
         {{{"CurrentLevel", 9}}, 9, true},
-        {{{"CurrentLevel", 10}}, 0, false},
-        {{{"CurrentLevel", 19}}, 9, true},
-        {{{"CurrentLevel", 20}}, 0, false},
-        {{{"CurrentLevel", 57}}, 7, true},
+        {{{"CurrentLevel", m - 1}}, m - 1, true},
+        {{{"CurrentLevel", m}}, 0, false},
+        {{{"CurrentLevel", 2 * m - 1}}, m - 1, true},
+        {{{"CurrentLevel", 2 * m}}, 0, false},
+        {{{"CurrentLevel", 5 * m + 7}}, 7, true},
         {{{"CurrentLevel", -4}}, 0, false},
         {{{"ChallangeMode", 1}, {"ChallangeLevel", 3}, {"CurrentLevel", 6}}, 3, true},
         {{{"LoveMode", 1}, {"LoveLevel", 1}, {"ChallangeMode", 1}, {"CurrentLevel", 6}}, 1, false},
@@ -83,7 +87,7 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
                   "Level" + std::to_string(c.index + 1) + "(Clone)");
         EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL " + std::to_string(c.index + 1));
         EXPECT_EQ(Prefs::getInt("CanShowAd"), c.canShowAd ? 1 : 0);
-        EXPECT_EQ(scene.ui().coins, 20);
+        EXPECT_EQ(scene.ui().coins, c.index / 10 * 10 + 20);
         EXPECT_EQ(UIManager::gameEnded, false);
         for (const auto& e : scene.world().log().entries())
             EXPECT_NE(e.level, Log::Level::error) << e.message;
