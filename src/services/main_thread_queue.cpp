@@ -10,7 +10,7 @@ Ref<MainThreadQueue> MainThreadQueue::wkr;
 
 namespace {
 
-// Guards wkr and the jobs that wait while no queue lives. The queue's own jobs have their own lock, taken
+// Guards wkr and the jobs posted while no queue lives. The queue's own jobs have their own lock, taken
 // after this one.
 std::mutex& registryLock() {
     static std::mutex lock;
@@ -42,8 +42,8 @@ void MainThreadQueue::onDestroy() {
     std::lock_guard registry(registryLock());
     if (wkr.get() != this) return;
     wkr.reset();
+    // Jobs still waiting here belong to this queue's scene, whose objects go with it.
     std::lock_guard own(lock_);
-    for (auto& job : jobs) orphanJobs().push_back(std::move(job));
     jobs.clear();
 }
 

@@ -27,8 +27,9 @@ public:
     void update() override;
     void onDestroy() override;
 
-    /// Appends newJob to the live queue's jobs. Safe from any thread. With no live queue (between its
-    /// destruction and the next one's creation) the job waits and the next live queue runs it.
+    /// Appends newJob to the live queue's jobs. Safe from any thread. Posted while no queue lives (between
+    /// one's destruction and the next one's creation), the job waits and the next live queue runs it;
+    /// jobs still waiting in a queue when it is destroyed go with it.
     static void AddJob(std::function<void()> newJob);
 
     /// Jobs waiting in this queue.

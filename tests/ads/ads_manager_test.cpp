@@ -328,6 +328,27 @@ TEST_F(AdsManagerTest, MediumRectangleIsCreatedOnceAndThenShownAndHidden) {
     EXPECT_EQ(sdk().overlay()->bannerObject(*rect), nullptr);
 }
 
+TEST_F(AdsManagerTest, TheBottomBannerRefreshesWhileOnScreenAndNotWhileHidden) {
+    settings.ads.bannerRefreshSeconds = 2.0f;
+    startAndLoad();
+    auto banner = ads->_bannerViewsecond;
+    const std::string first = banner->getResponseInfo()->responseId;
+    EXPECT_NE(records("request", "banner").at(0).detail.find("keyword casual-puzzle-game"),
+              std::string::npos);
+    ASSERT_TRUE(runUntil([&] { return banner->getResponseInfo()->responseId != first; }, 4.0f));
+    EXPECT_EQ(records("refresh", "banner").size(), 1u);
+    frames(2);
+    EXPECT_EQ(records("impression", "banner").size(), 2u) << "the new ad counts its own impression";
+    EXPECT_EQ(ads->_bannerViewsecond, banner) << "the same view, a new ad";
+    // Hidden (the game paused), it waits.
+    lifecycle().reportPause(true);
+    seconds(5.0f);
+    EXPECT_EQ(records("refresh", "banner").size(), 1u);
+    lifecycle().reportPause(false);
+    seconds(0.2f);
+    EXPECT_EQ(records("refresh", "banner").size(), 2u) << "back on screen, overdue, it refreshes";
+}
+
 TEST_F(AdsManagerTest, InspectorOpensOnceTheNetworkHasStarted) {
     start();
     ads->OpenAdInspector();

@@ -73,19 +73,19 @@ TEST_F(MainThreadQueueTest, ALaterQueueDoesNotReplaceTheLiveOne) {
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(MainThreadQueueTest, WorkPostedWhileNoQueueLivesRunsOnTheNextQueue) {
+TEST_F(MainThreadQueueTest, WorkPostedWhileNoQueueLivesRunsOnTheNextQueueAndADestroyedQueuesJobsGoWithIt) {
     std::vector<std::string> ran;
     MainThreadQueue::AddJob([&] { ran.push_back("left in the old queue"); });
     world.destroy(queue->gameObject());
-    frame();  // a queue being destroyed no longer drains
+    frame();  // a queue being destroyed no longer drains; its scene's jobs go with it
     EXPECT_FALSE(MainThreadQueue::wkr);
     MainThreadQueue::AddJob([&] { ran.push_back("posted between queues"); });
     frame();
     EXPECT_TRUE(ran.empty()) << "no queue, no drain";
     world.createObject("NextQueue").addComponent<MainThreadQueue>();
     frame();
-    EXPECT_EQ(ran, (std::vector<std::string>{"left in the old queue", "posted between queues"}))
-        << "a reward granted across a scene change is not lost";
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted between queues"}))
+        << "a reward granted while no queue lived is not lost";
 }
 
 }  // namespace

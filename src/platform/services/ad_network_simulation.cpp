@@ -140,9 +140,9 @@ BannerView::BannerView(AdNetworkSimulation& network, std::string unit, AdFormat 
                        int serial)
     : network_(&network), unit_(std::move(unit)), size_(size), position_(position), serial_(serial) {}
 
-void BannerView::loadAd(const AdRequest&) {
+void BannerView::loadAd(const AdRequest& request) {
     if (destroyed_) return;
-    network_->loadBanner(*this);
+    network_->loadBanner(*this, request, false);
 }
 
 void BannerView::show() {
@@ -288,9 +288,9 @@ std::vector<AdNetworkSimulation::UnitState> AdNetworkSimulation::unitStates() co
     return out;
 }
 
-void AdNetworkSimulation::scheduleLoad(AdFormat format, const std::string& unit,
-                                       std::function<void()> complete) {
-    record("request", format, unit, requestDetail());
+void AdNetworkSimulation::scheduleLoad(AdFormat format, const std::string& unit, const AdRequest& request,
+                                       std::function<void()> complete, const char* event) {
+    record(event, format, unit, requestDetail(request));
     setUnitState(unit, format, "loading");
     const float low = std::min(settings_.minLatency, settings_.maxLatency);
     const float high = std::max(settings_.minLatency, settings_.maxLatency);
@@ -299,18 +299,21 @@ void AdNetworkSimulation::scheduleLoad(AdFormat format, const std::string& unit,
     pending_.push_back({start + random_.range(low, high), format, unit, std::move(complete)});
 }
 
-std::string AdNetworkSimulation::requestDetail() const {
+std::string AdNetworkSimulation::requestDetail(const AdRequest& request) const {
+    std::vector<std::string> parts;
+    if (!configuration_.maxAdContentRating.empty())
+        parts.push_back("rating " + configuration_.maxAdContentRating);
+    if (configuration_.tagForChildDirectedTreatment.value_or(false)) parts.push_back("child-directed");
+    for (auto& keyword : request.keywords) parts.push_back("keyword " + keyword);
     std::string detail;
-    if (!configuration_.maxAdContentRating.empty()) detail = "rating " + configuration_.maxAdContentRating;
-    if (configuration_.tagForChildDirectedTreatment.value_or(false)) {
-        detail += detail.empty() ? "child-directed" : ", child-directed";
-    }
+    for (auto& p : parts) detail += (detail.empty() ? "" : ", ") + p;
     return detail;
 }
 
 template <class Ad, class Handler>
-void AdNetworkSimulation::loadFullScreen(AdFormat format, const std::string& unit, Handler onLoaded) {
-    scheduleLoad(format, unit, [this, format, unit, onLoaded = std::move(onLoaded)] {
+void AdNetworkSimulation::loadFullScreen(AdFormat format, const std::string& unit, const AdRequest& request,
+                                         Handler onLoaded) {
+    scheduleLoad(format, unit, request, [this, format, unit, onLoaded = std::move(onLoaded)] {
         if (auto error = decideLoad(unit, format)) {
             record("failed", format, unit, error->toString());
             setUnitState(unit, format, "failed", error->message);
@@ -325,19 +328,20 @@ void AdNetworkSimulation::loadFullScreen(AdFormat format, const std::string& uni
     });
 }
 
-void AdNetworkSimulation::loadInterstitial(const std::string& unit, const AdRequest&,
+void AdNetworkSimulation::loadInterstitial(const std::string& unit, const AdRequest& request,
                                            InterstitialLoaded onLoaded) {
-    loadFullScreen<InterstitialAd>(AdFormat::interstitial, unit, std::move(onLoaded));
+    loadFullScreen<InterstitialAd>(AdFormat::interstitial, unit, request, std::move(onLoaded));
 }
 
-void AdNetworkSimulation::loadRewarded(const std::string& unit, const AdRequest&, RewardedLoaded onLoaded) {
-    loadFullScreen<RewardedAd>(AdFormat::rewarded, unit, std::move(onLoaded));
+void AdNetworkSimulation::loadRewarded(const std::string& unit, const AdRequest& request,
+                                       RewardedLoaded onLoaded) {
+    loadFullScreen<RewardedAd>(AdFormat::rewarded, unit, request, std::move(onLoaded));
 }
 
-void AdNetworkSimulation::loadAppOpen(const std::string& unit, bool portrait, const AdRequest&,
+void AdNetworkSimulation::loadAppOpen(const std::string& unit, bool portrait, const AdRequest& request,
                                       AppOpenLoaded onLoaded) {
     if (!portrait) recordPlain("note", "app-open ad requested for landscape");
-    loadFullScreen<AppOpenAd>(AdFormat::appOpen, unit, std::move(onLoaded));
+    loadFullScreen<AppOpenAd>(AdFormat::appOpen, unit, request, std::move(onLoaded));
 }
 
 std::shared_ptr<BannerView> AdNetworkSimulation::createBanner(const std::string& unit, AdFormat size,
@@ -348,26 +352,35 @@ std::shared_ptr<BannerView> AdNetworkSimulation::createBanner(const std::string&
     return banner;
 }
 
-void AdNetworkSimulation::loadBanner(BannerView& banner) {
+void AdNetworkSimulation::loadBanner(BannerView& banner, const AdRequest& request, bool refresh) {
     std::weak_ptr<BannerView> weak = banner.shared_from_this();
     const AdFormat format = banner.size_;
     const std::string unit = banner.unit_;
-    scheduleLoad(format, unit, [this, weak, format, unit] {
-        auto b = weak.lock();
-        if (!b || b->destroyed_) return;  // destroyed meanwhile: the SDK drops the response
-        if (auto error = decideLoad(unit, format)) {
-            record("failed", format, unit, error->toString());
-            setUnitState(unit, format, "failed", error->message);
-            if (b->onBannerAdLoadFailed) b->onBannerAdLoadFailed(*error);
-            return;
-        }
-        b->loaded_ = true;
-        b->impressionRecorded_ = false;
-        b->info_ = responseFor(unit, format);
-        record("loaded", format, unit, b->toString());
-        setUnitState(unit, format, "loaded");
-        if (b->onBannerAdLoaded) b->onBannerAdLoaded();
-    });
+    banner.request_ = request;
+    banner.loading_ = true;
+    scheduleLoad(
+        format, unit, request,
+        [this, weak, format, unit] {
+            auto b = weak.lock();
+            if (!b || b->destroyed_) return;  // destroyed meanwhile: the SDK drops the response
+            b->loading_ = false;
+            b->refreshDue_ =
+                settings_.bannerRefreshSeconds > 0.0f ? now() + settings_.bannerRefreshSeconds : -1.0;
+            if (auto error = decideLoad(unit, format)) {
+                record("failed", format, unit, error->toString());
+                // A failed refresh leaves the ad on screen.
+                setUnitState(unit, format, b->loaded_ ? "loaded" : "failed", error->message);
+                if (b->onBannerAdLoadFailed) b->onBannerAdLoadFailed(*error);
+                return;
+            }
+            b->loaded_ = true;
+            b->impressionRecorded_ = false;
+            b->info_ = responseFor(unit, format);
+            record("loaded", format, unit, b->toString());
+            setUnitState(unit, format, "loaded");
+            if (b->onBannerAdLoaded) b->onBannerAdLoaded();
+        },
+        refresh ? "refresh" : "request");
 }
 
 std::vector<std::shared_ptr<BannerView>> AdNetworkSimulation::banners() const {
@@ -594,6 +607,12 @@ void AdNetworkSimulation::afterUpdate(World&, float) {
             earnReward();
             if (settings_.autoClose) finishShowing();
         }
+    }
+
+    // Banners on screen refresh themselves with a new ad now and then, as the SDK's do.
+    for (auto& b : banners()) {
+        if (b->visible() && !b->loading_ && b->refreshDue_ >= 0.0 && now() >= b->refreshDue_)
+            loadBanner(*b, b->request_, true);
     }
 
     // Banners count an impression (and its pay) the first frame they are on screen after a load.

@@ -109,9 +109,10 @@ struct AdNetworkSettings {
     float interstitialSeconds = 5.0f;  ///< countdown before an interstitial can be closed
     float rewardedSeconds = 15.0f;     ///< the rewarded video's length; the reward comes at its end
     float appOpenSeconds = 5.0f;
-    bool autoClose = false;  ///< full-screen ads close themselves at the end of their countdown
-    bool offline = false;    ///< every load fails with the network error
-    uint64_t seed = 1;       ///< latency and fill draw from their own source, so ads leave the game's alone
+    float bannerRefreshSeconds = 60.0f;  ///< a banner on screen loads a new ad this often; 0 never
+    bool autoClose = false;              ///< full-screen ads close themselves at the end of their countdown
+    bool offline = false;                ///< every load fails with the network error
+    uint64_t seed = 1;  ///< latency and fill draw from their own source, so ads leave the game's alone
 };
 
 /// Events a full-screen ad raises, in the SDK's names. Each is delivered on the main thread.
@@ -222,6 +223,9 @@ private:
     bool visible_ = true;
     bool destroyed_ = false;
     bool impressionRecorded_ = false;
+    bool loading_ = false;
+    double refreshDue_ = -1.0;  ///< unscaled time of the next refresh; negative for none
+    AdRequest request_;
     std::optional<ResponseInfo> info_;
 };
 
@@ -330,14 +334,16 @@ private:
     /// Decides a load's outcome: nothing for a fill, else the error.
     std::optional<AdError> decideLoad(const std::string& unit, AdFormat format);
     ResponseInfo responseFor(const std::string& unit, AdFormat format);
-    std::string requestDetail() const;
-    void scheduleLoad(AdFormat format, const std::string& unit, std::function<void()> complete);
+    std::string requestDetail(const AdRequest& request) const;
+    /// Records the request (event "request", or "refresh" for a banner's own) and queues its completion.
+    void scheduleLoad(AdFormat format, const std::string& unit, const AdRequest& request,
+                      std::function<void()> complete, const char* event = "request");
     template <class Ad, class Handler>
-    void loadFullScreen(AdFormat format, const std::string& unit, Handler onLoaded);
+    void loadFullScreen(AdFormat format, const std::string& unit, const AdRequest& request, Handler onLoaded);
     void show(FullScreenAd& ad, std::function<void(const AdReward&)> rewardHandler);
     void earnReward();
     void finishShowing();
-    void loadBanner(BannerView& banner);
+    void loadBanner(BannerView& banner, const AdRequest& request, bool refresh);
     void setUnitState(const std::string& unit, AdFormat format, const std::string& state,
                       const std::string& error = {});
     void reportPauseAndFocus(bool leaving);

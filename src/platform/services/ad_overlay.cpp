@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -249,7 +250,12 @@ GameObject& AdOverlay::makeBanner(const BannerView& banner) {
     GameObject& o = node(world_, name, safeArea_.lock().get(), anchor, anchor, anchor, {0.0f, 0.0f}, size);
     image(o, "panel", white, true);
     const bool test = isTest(banner.adUnitId());
-    const Creative& c = creativeFor(banner.serial());
+    // Each ad served (a refresh brings another) has its own advertiser.
+    const auto info = banner.getResponseInfo();
+    const std::string id = info ? info->responseId : std::string();
+    const size_t digits = id.find_first_of("0123456789");
+    const int served = digits == std::string::npos ? 0 : std::atoi(id.c_str() + digits);
+    const Creative& c = creativeFor(banner.serial() + served);
     const std::string headline = test ? "Test Ad" : c.headline;
     const std::string body =
         test ? std::string("Nice job! This is a ") + (rectangle ? "300x250" : "320x50") + " test ad."
@@ -404,15 +410,23 @@ void AdOverlay::update(AdNetworkSimulation& network) {
     for (auto& b : network.banners()) {
         live.push_back(b.get());
         GameObject* o = bannerObject(*b);
+        const std::string served = b->getResponseInfo() ? b->getResponseInfo()->responseId : std::string();
+        if (o && bannerResponses_[b.get()] != served) {
+            // Refreshed: the new ad replaces the old one's drawing.
+            world_.destroy(*o);
+            o = nullptr;
+        }
         if (!o && b->loaded()) {
             o = &makeBanner(*b);
             banners_[b.get()] = o->weak_from_this();
+            bannerResponses_[b.get()] = served;
         }
         if (o && o->activeSelf() != b->visible()) o->setActive(b->visible());
     }
     for (auto it = banners_.begin(); it != banners_.end();) {
         if (std::find(live.begin(), live.end(), it->first) == live.end()) {
             if (auto o = it->second.lock()) world_.destroy(*o);
+            bannerResponses_.erase(it->first);
             it = banners_.erase(it);
         } else {
             ++it;

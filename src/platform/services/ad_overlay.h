@@ -60,6 +60,7 @@ private:
     std::weak_ptr<GameObject> fullScreen_;
     std::weak_ptr<GameObject> inspector_;
     std::map<const BannerView*, std::weak_ptr<GameObject>> banners_;
+    std::map<const BannerView*, std::string> bannerResponses_;  ///< the served ad each drawing shows
     bool fullScreenRewarded_ = false;
     float fullScreenLength_ = 0.0f;
 };

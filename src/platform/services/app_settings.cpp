@@ -39,7 +39,7 @@ bool fail(std::string& error, std::string_view key, std::string_view value, cons
 
 constexpr const char* serviceSettingKeys =
     "ads.fill-rate, ads.latency, ads.init-delay, ads.rewarded-seconds, ads.interstitial-seconds, "
-    "ads.app-open-seconds, ads.auto-close, analytics.check-delay, analytics.status";
+    "ads.app-open-seconds, ads.banner-refresh, ads.auto-close, analytics.check-delay, analytics.status";
 
 bool parseSeconds(std::string_view text, float& out) {
     return parseNumber(text, out) && out >= 0.0f && out <= 3600.0f;
@@ -72,6 +72,7 @@ bool applyServiceSetting(AppSettings& settings, std::string_view key, std::strin
                           : key == "ads.rewarded-seconds"     ? &ads.rewardedSeconds
                           : key == "ads.interstitial-seconds" ? &ads.interstitialSeconds
                           : key == "ads.app-open-seconds"     ? &ads.appOpenSeconds
+                          : key == "ads.banner-refresh"       ? &ads.bannerRefreshSeconds
                           : key == "analytics.check-delay"    ? &settings.analytics.checkDelay
                                                               : nullptr;
     if (secondsField) {
