@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "platform/core/object_copier.h"
@@ -448,6 +449,13 @@ void World::resumeSequences(WaitKind phase) {
 
 // ---- the frame ----
 
+namespace {
+using ProfileClock = std::chrono::steady_clock;
+double secondsBetween(ProfileClock::time_point a, ProfileClock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+}  // namespace
+
 void World::runFixedSteps() {
     fixedAccumulator_ += static_cast<double>(time_.deltaTime);
     double budget = FrameTime::maxStepTimePerFrame;
@@ -460,13 +468,19 @@ void World::runFixedSteps() {
         time_.deltaTime = static_cast<float>(step);
         time_.fixedTime += step;
         runPendingStarts();
+        const auto t0 = profile_.enabled ? ProfileClock::now() : ProfileClock::time_point{};
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i].get();
             if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_)
                 c->fixedUpdate();
         }
+        const auto t1 = profile_.enabled ? ProfileClock::now() : ProfileClock::time_point{};
         for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(step));
+        if (profile_.enabled) {
+            profile_.fixedUpdates += secondsBetween(t0, t1);
+            profile_.fixedSystems += secondsBetween(t1, ProfileClock::now());
+        }
         ++time_.fixedStepCount;
         resumeSequences(WaitKind::nextFixedStep);
         time_.inFixedStep = false;
@@ -477,6 +491,7 @@ void World::runFixedSteps() {
 }
 
 void World::frame(float unscaledSeconds) {
+    const auto frameStart = profile_.enabled ? ProfileClock::now() : ProfileClock::time_point{};
     inFrame_ = true;
     applySceneChange();
 
@@ -490,25 +505,30 @@ void World::frame(float unscaledSeconds) {
     runFixedSteps();
 
     runPendingStarts();
+    auto t0 = profile_.enabled ? ProfileClock::now() : ProfileClock::time_point{};
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i].get();
         if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->update();
     }
+    if (profile_.enabled) profile_.updates += secondsBetween(t0, ProfileClock::now());
     runInvocations();
     resumeSequences(WaitKind::nextFrame);
     for (auto& s : systems_) s->afterUpdate(*this, time_.deltaTime);
+    t0 = profile_.enabled ? ProfileClock::now() : ProfileClock::time_point{};
     const size_t m = components_.size();
     for (size_t i = 0; i < m; ++i) {
         Component* c = components_[i].get();
         if (c->started_ && c->enabledCalled_ && !c->destroyed_ && !c->object_->destroyed_) c->lateUpdate();
     }
+    if (profile_.enabled) profile_.updates += secondsBetween(t0, ProfileClock::now());
 
     for (auto& s : systems_) s->render(*this);
     resumeSequences(WaitKind::endOfFrame);
     destroyPending();
     ++time_.frameCount;
     inFrame_ = false;
+    if (profile_.enabled) profile_.frames += secondsBetween(frameStart, ProfileClock::now());
 }
 
 }  // namespace pawline

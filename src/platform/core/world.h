@@ -95,6 +95,16 @@ public:
     // The frame.
     /// Runs one frame of unscaledSeconds wall time.
     void frame(float unscaledSeconds);
+    /// Wall seconds spent in each part of the frame, summed while `enabled` (for benchmarks; off, it costs
+    /// one test per part).
+    struct Profile {
+        bool enabled = false;
+        double fixedUpdates = 0.0;  ///< components' FixedUpdate
+        double fixedSystems = 0.0;  ///< the systems' fixed step: physics and its reports
+        double updates = 0.0;       ///< components' Update and LateUpdate
+        double frames = 0.0;        ///< whole frames, everything included
+    };
+    Profile& profile() { return profile_; }
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
     Random& random() { return random_; }
@@ -196,6 +206,7 @@ private:
     bool sceneChangeRequested_ = false;
 
     FrameTime time_;
+    Profile profile_;
     Random random_;
     Log log_;
     std::vector<std::unique_ptr<System>> systems_;

@@ -1,0 +1,148 @@
+// Every shipped rescue level's solution played headless without rendering, as the level tests and the
+// level report play them: simulated seconds per wall second for each level and their median (the goal is
+// 70 times real time on one core), and where the time goes: the physics step with its contact reports,
+// the components' hooks (FixedUpdate, Update, LateUpdate), and the rest of the frame (delayed calls,
+// sequences, tweens, UI layout, audio, destruction).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "platform/core/world.h"
+
+namespace pawline {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+std::vector<double> countdowns() {
+    std::vector<double> out;
+    const json scene = readJson(fs::path(PAWLINE_ASSETS_DIR) / "Scenes" / "Level.json");
+    for (const auto& o : scene["objects"]) {
+        for (const auto& c : o.value("components", json::array())) {
+            if (c["type"] == "UIManager") out = c["timelvl"].get<std::vector<double>>();
+        }
+    }
+    return out;
+}
+
+struct Result {
+    std::string level;
+    double simulated = 0.0;
+    double wall = 0.0;
+    World::Profile profile;
+    double ratio() const { return wall > 0.0 ? simulated / wall : 0.0; }
+};
+
+/// One play of a solution; false when the run could not be set up.
+bool play(const fs::path& solution, double seconds, const fs::path& dataDir, Result& out) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = "Level";
+    options.scriptFile = solution.string();
+    options.seconds = seconds;
+    options.offline = true;
+    options.dataDir = dataDir.string();
+    GameApp app(options);
+    std::string error;
+    if (!app.setUp(error)) {
+        std::fprintf(stderr, "%s: %s\n", solution.string().c_str(), error.c_str());
+        return false;
+    }
+    app.world().profile() = World::Profile{};
+    app.world().profile().enabled = true;
+    const auto begin = std::chrono::steady_clock::now();
+    const int status = app.run(error);
+    out.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    out.simulated = app.world().time().unscaledTime;
+    out.profile = app.world().profile();
+    return status == 0;
+}
+
+double liftOf(const json& events) {
+    double t = 0.0;
+    for (const auto& e : events) {
+        if (e["type"] == "up") t = e["t"].get<double>();
+    }
+    return t;
+}
+
+int run() {
+    const std::vector<double> timelvl = countdowns();
+    const fs::path data = fs::temp_directory_path() / ("pawline_level_bench_" + std::to_string(::getpid()));
+    std::vector<Result> results;
+    for (const char* set : {"classic", "love"}) {
+        for (int n = 1;; ++n) {
+            const fs::path solution = fs::path(PAWLINE_SOLUTIONS_DIR) / set / (std::to_string(n) + ".json");
+            if (!fs::exists(solution)) break;
+            const double countdown = n <= static_cast<int>(timelvl.size()) ? timelvl[n - 1] : 10.0;
+            const double seconds = liftOf(readJson(solution)["events"]) + countdown + 1.6;
+            // The fastest of three plays: the machine may be busy with other work.
+            Result best;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                fs::remove_all(data);
+                Result r;
+                r.level = std::string(set) + " " + std::to_string(n);
+                if (!play(solution, seconds, data, r)) return 1;
+                if (best.wall == 0.0 || r.wall < best.wall) best = r;
+            }
+            results.push_back(best);
+        }
+    }
+    fs::remove_all(data);
+
+    std::printf("%-11s %8s %9s %9s %9s %11s %7s\n", "level", "game s", "wall ms", "x real", "physics",
+                "components", "rest");
+    World::Profile total;
+    double totalWall = 0.0;
+    for (const Result& r : results) {
+        const World::Profile& p = r.profile;
+        const double components = p.fixedUpdates + p.updates;
+        const double rest = std::max(0.0, p.frames - p.fixedSystems - components);
+        std::printf("%-11s %8.2f %9.1f %9.1f %8.1f%% %10.1f%% %6.1f%%\n", r.level.c_str(), r.simulated,
+                    r.wall * 1e3, r.ratio(), 100.0 * p.fixedSystems / p.frames, 100.0 * components / p.frames,
+                    100.0 * rest / p.frames);
+        total.fixedSystems += p.fixedSystems;
+        total.fixedUpdates += p.fixedUpdates;
+        total.updates += p.updates;
+        total.frames += p.frames;
+        totalWall += r.wall;
+    }
+    std::vector<double> ratios;
+    for (const Result& r : results) ratios.push_back(r.ratio());
+    std::sort(ratios.begin(), ratios.end());
+    const size_t k = ratios.size();
+    const double median = k == 0 ? 0.0 : (k % 2 ? ratios[k / 2] : 0.5 * (ratios[k / 2 - 1] + ratios[k / 2]));
+    const double components = total.fixedUpdates + total.updates;
+    std::printf("\nmedian: %.1f x real time (goal: at least 70), slowest %.1f, fastest %.1f\n", median,
+                k ? ratios.front() : 0.0, k ? ratios.back() : 0.0);
+    std::printf(
+        "all levels: physics %.1f%%, components %.1f%% (FixedUpdate %.1f%%, Update and LateUpdate %.1f%%), "
+        "rest %.1f%% of %.2f s in frames\n",
+        100.0 * total.fixedSystems / total.frames, 100.0 * components / total.frames,
+        100.0 * total.fixedUpdates / total.frames, 100.0 * total.updates / total.frames,
+        100.0 * std::max(0.0, total.frames - total.fixedSystems - components) / total.frames, total.frames);
+    return 0;
+}
+
+}  // namespace
+}  // namespace pawline
+
+int main() {
+    return pawline::run();
+}
