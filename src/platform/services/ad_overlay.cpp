@@ -314,6 +314,10 @@ void AdOverlay::showFullScreen(const FullScreenAd& ad) {
     fullScreenLength_ = network_.countdown();
 
     adBadge(world_, full, {0.0f, 1.0f}, {14.0f, -14.0f}, 24.0f);
+    // Nobody should mistake it for a real ad network's ad.
+    label(node(world_, "Simulated", full, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -18.0f},
+               {180.0f, 18.0f}),
+          "simulated ad network", 11.0f, {1.0f, 1.0f, 1.0f, 0.55f}, "middleCenter", false);
 
     GameObject& clock = node(world_, "Countdown", full, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f},
                              {-14.0f, -12.0f}, {40.0f, 40.0f});
