@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "ads/ads_support.h"
@@ -347,6 +348,30 @@ TEST_F(AdsManagerTest, TheBottomBannerRefreshesWhileOnScreenAndNotWhileHidden) {
     lifecycle().reportPause(false);
     seconds(0.2f);
     EXPECT_EQ(records("refresh", "banner").size(), 2u) << "back on screen, overdue, it refreshes";
+}
+
+// Every format loaded, shown, clicked and closed: nothing opens a socket, an address or a program.
+TEST_F(AdsManagerTest, NothingLeavesTheProcess) {
+    settings.ads.autoClose = true;
+    startAndLoad();
+    ads->RequestBanner3MediumRect();
+    ads->RequestBannerOne();
+    seconds(2.0f);
+    sdk().clickBanner(*ads->_bannerViewsecond);
+    ads->ShowAd();
+    frame();
+    ASSERT_TRUE(press("FullScreen/Card/Action"));
+    ASSERT_TRUE(runUntil([&] { return !sdk().showing(); }, 5.0f));
+    ads->ShowRewardedAd([] {});
+    frame();
+    ASSERT_TRUE(press("FullScreen/Card/Action"));
+    ASSERT_TRUE(runUntil([&] { return !sdk().showing(); }, 20.0f));
+    EXPECT_EQ(records("clicked").size(), 3u);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        EXPECT_EQ(target.rfind("socket:", 0), std::string::npos) << entry.path() << " -> " << target;
+    }
 }
 
 TEST_F(AdsManagerTest, InspectorOpensOnceTheNetworkHasStarted) {
