@@ -18,7 +18,7 @@ std::string nameOf(const Shipped& level) {
 std::vector<Shipped> shippedLevels() {
     std::vector<Shipped> out;
     for (int n = 1; n <= 10; ++n) out.push_back({"classic", n});
-    for (int n = 1; n <= 4; ++n) out.push_back({"love", n});
+    for (int n = 1; n <= 10; ++n) out.push_back({"love", n});
     return out;
 }
 
