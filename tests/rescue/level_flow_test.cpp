@@ -94,6 +94,23 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
     }
 }
 
+TEST(LevelOpening, ASetShorterThanMaxLevelContinuesWithItsFirstLevel) {
+    const int m = levelSceneController("GameController")["maxLevel"].get<int>();
+    int loveLevels = 0;
+    while (fs::exists(fs::path(PAWLINE_ASSETS_DIR) / "LoveMode" /
+                      ("Level" + std::to_string(loveLevels + 1) + ".tmj")))
+        ++loveLevels;
+    if (loveLevels >= m) GTEST_SKIP() << "the Love set has every level up to maxLevel";
+    // The counter after the Love set's last level: the next level would be one it does not have.
+    LevelScene scene({{"LoveMode", 1}, {"LoveLevel", loveLevels}}, false);
+    ASSERT_TRUE(scene.ok());
+    EXPECT_EQ(scene.controller().levelIndex, 0);
+    ASSERT_TRUE(scene.controller().currentLevel);
+    EXPECT_EQ(scene.controller().currentLevel->gameObject().name(), "Level1(Clone)");
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL 1");
+    for (const auto& e : scene.world().log().entries()) EXPECT_NE(e.level, Log::Level::error) << e.message;
+}
+
 TEST(LevelHud, WaitingBarPercentagesAndClockNumbers) {
     const std::pair<float, const char*> bars[] = {{0.0f, "0%"},    {0.5f, "50%"},   {1.0f, "100%"},
                                                   {0.125f, "12%"}, {0.375f, "38%"}, {0.004f, "0%"}};
