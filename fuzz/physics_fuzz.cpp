@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,8 +33,14 @@ void require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+// What one input may cost is bounded: 64 points cross and fold enough to reach every branch of the
+// pipeline (long strokes, thousands of points, are the unit tests' business) and keep a run well under a
+// millisecond, so a CI-sized run covers a million inputs. Longer inputs are cut off here.
+constexpr size_t maxPoints = 64;
+
 std::vector<Vec2> readPoints(const uint8_t* data, size_t size) {
     std::vector<Vec2> points;
+    size = std::min(size, maxPoints * 8);
     for (size_t at = 0; at + 8 <= size; at += 8) {
         float xy[2];
         std::memcpy(xy, data + at, 8);
@@ -117,22 +124,51 @@ void checkPieces(const pawline::ConvexDecomposition& d, bool simple) {
 }
 
 // The same points through the engine: a drawn body with a polygon or edge collider over a floor,
-// stepped, queried and switched between body types.
-void throughTheEngine(const std::vector<std::vector<Vec2>>& paths, bool edge) {
+// stepped, queried and switched between body types. One world serves every input (making a world costs
+// more than the rest of the run); each input's body is gone before the next begins. A stroke's outline
+// reaches its collider point by point as a band, as the drawing hands it over.
+struct Engine {
     pawline::World world;
-    auto& physics = world.addSystem(std::make_unique<pawline::PhysicsWorld>(world));
-    pawline::GameObject& floor = world.createObject("Floor");
-    floor.addComponent<pawline::EdgeCollider2D>().setPoints({{-100.0f, -20.0f}, {100.0f, -20.0f}});
+    pawline::PhysicsWorld* physics = nullptr;
+    Engine() {
+        physics = &world.addSystem(std::make_unique<pawline::PhysicsWorld>(world));
+        world.createObject("Floor").addComponent<pawline::EdgeCollider2D>().setPoints(
+            {{-100.0f, -20.0f}, {100.0f, -20.0f}});
+    }
+};
+
+void throughTheEngine(const std::vector<std::vector<Vec2>>& paths, bool edge, bool simple = false,
+                      const std::vector<std::vector<Vec2>>* bandSteps = nullptr) {
+    static Engine engine;
+    pawline::World& world = engine.world;
     pawline::GameObject& drawn = world.createObject("Drawing0");
     auto& body = drawn.addComponent<pawline::Rigidbody2D>();
     body.setBodyType(pawline::BodyType::kinematicBody);
     if (edge) {
         drawn.addComponent<pawline::EdgeCollider2D>().setPoints(paths.empty() ? std::vector<Vec2>{}
                                                                               : paths[0]);
+    } else if (bandSteps) {
+        auto& polygon = drawn.addComponent<pawline::PolygonCollider2D>();
+        polygon.setBand(true);
+        polygon.setTrigger(true);
+        // Box2D gets the growing stroke a few times on the way (each hand-over rebuilds fixtures, the
+        // dear part), and the whole of it at the end.
+        const size_t stride = std::max<size_t>(1, bandSteps->size() / 6);
+        for (size_t i = 0; i < bandSteps->size(); ++i) {
+            polygon.setPath(0, (*bandSteps)[i]);
+            polygon.decomposition();  // cut as each point comes, as the drawing's next step does
+            if (i % stride == 0 || i + 1 == bandSteps->size()) engine.physics->flush();
+        }
+        // Grown point by point, the band must be cut as cutting it once cuts it.
+        pawline::BandDecomposer once;
+        const auto& whole = once.cut(bandSteps->empty() ? std::vector<Vec2>{} : bandSteps->back());
+        require(polygon.decomposition().pieces == whole.pieces);
+        checkPieces(whole, false);
     } else {
         auto& polygon = drawn.addComponent<pawline::PolygonCollider2D>();
         for (size_t i = 0; i < paths.size(); ++i) polygon.setPath(static_cast<int>(i), paths[i]);
         polygon.setTrigger(true);
+        checkPieces(polygon.decomposition(), simple);
     }
     world.frame(0.02f);
     body.setUseAutoMass(true);
@@ -144,14 +180,36 @@ void throughTheEngine(const std::vector<std::vector<Vec2>>& paths, bool edge) {
     for (int i = 0; i < 3; ++i) world.frame(0.02f);
     for (const auto& path : paths) {
         for (size_t i = 0; i + 1 < path.size() && i < 8; ++i) {
-            physics.raycastAll(path[i], path[i + 1] - path[i], (path[i + 1] - path[i]).length());
-            physics.overlapPoint(path[i]);
+            engine.physics->raycastAll(path[i], path[i + 1] - path[i], (path[i + 1] - path[i]).length());
+            engine.physics->overlapPoint(path[i]);
         }
     }
     require(std::isfinite(drawn.position().x) && std::isfinite(drawn.position().y));
+    world.destroy(drawn);
+    world.frame(0.02f);
+    // What the input made is gone, its log lines too: libFuzzer looks for leaks after a run that kept
+    // memory, and must not find the shared world's bookkeeping.
+    world.log().clear();
+}
+
+// A stroke's outline after each of its points, as the drawing hands it to its collider. A fold in the
+// band is cut by the general pipeline, and random points fold at every point: the first 32 points show
+// whether growing a band keeps its pieces right, at a fraction of the cost.
+std::vector<std::vector<Vec2>> bandSteps(const std::vector<Vec2>& stroke, float width) {
+    constexpr size_t bandPoints = 32;
+    std::vector<std::vector<Vec2>> steps;
+    for (size_t n = 1; n <= std::min(stroke.size(), bandPoints); ++n)
+        steps.push_back(strokeOutline({stroke.begin(), stroke.begin() + static_cast<long>(n)}, width));
+    return steps;
 }
 
 }  // namespace
+
+// Allocation stacks two frames deep and a small quarantine: the allocator's bookkeeping was most of the
+// cost of a run, and the reports still name where memory went wrong.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=2:quarantine_size_mb=16";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -164,16 +222,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const size_t count = 1 + parameter % 4;
             std::vector<std::vector<Vec2>> paths(count);
             for (size_t i = 0; i < points.size(); ++i) paths[i * count / points.size()].push_back(points[i]);
-            const auto d = pawline::decomposePolygon(paths);
-            checkPieces(d, isSimple(paths));
-            throughTheEngine(paths, false);
+            throughTheEngine(paths, false, isSimple(paths));
             break;
         }
         case Mode::stroke: {
             const float width = 0.01f + 0.5f * static_cast<float>(parameter) / 255.0f;
             const std::vector<std::vector<Vec2>> paths{strokeOutline(points, width)};
             checkPieces(pawline::decomposePolygon(paths), isSimple(paths));
-            throughTheEngine(paths, false);
+            const auto steps = bandSteps(points, width);
+            throughTheEngine(paths, false, false, &steps);
             break;
         }
         case Mode::convex: {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang libclang-rt-14-dev
+    build-essential cmake pkg-config clang-16 libclang-rt-16-dev
     libbox2d-dev libpolyclipping-dev libtweeny-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
     fonts-comfortaa fonts-dejavu-core

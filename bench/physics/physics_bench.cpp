@@ -1,6 +1,6 @@
 // What the physics layer costs on top of Box2D: the same world (a few hundred circles and polygons
 // falling into a box and piling up) stepped through the engine and through plain Box2D in one run; the
-// ratio is printed at the end (goal: at most 1.15). Also the cost of rebuilding a drawn stroke's
+// ratio is printed at the end (goal: at most 1.10). Also the cost of rebuilding a drawn stroke's
 // collider, which happens after every accepted point while the player draws.
 
 #include <benchmark/benchmark.h>
@@ -136,6 +136,9 @@ double runEngine(benchmark::State& state) {
     auto world = std::make_unique<World>();
     world->addSystem(std::make_unique<PhysicsWorld>(*world));
     buildEngine(*world);
+    // The bodies and fixtures made before the clock starts, as plain Box2D's are below: the steps alone
+    // are compared.
+    world->system<PhysicsWorld>()->flush();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < stepsPerRun; ++i) world->frame(step);
@@ -256,7 +259,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (std::isfinite(comparison.engine) && std::isfinite(comparison.plain)) {
         std::printf(
-            "\n%d bodies, %d steps: engine %.2f ms, plain Box2D %.2f ms, ratio %.3f (goal: at most 1.15)\n",
+            "\n%d bodies, %d steps: engine %.2f ms, plain Box2D %.2f ms, ratio %.3f (goal: at most 1.10)\n",
             bodyCount, stepsPerRun, comparison.engine, comparison.plain,
             comparison.engine / comparison.plain);
         std::printf("mean final height: engine %.3f, plain Box2D %.3f\n", comparison.engineHeight,

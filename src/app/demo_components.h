@@ -2,11 +2,10 @@
 
 #include "platform/content/component_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"  // complete for the field visitor's Ref overloads (clang checks them)
 #include "platform/core/ref.h"
 
 namespace pawline {
-
-class GameObject;
 
 /// Turns its object at a steady rate: the simplest per-frame behaviour.
 class Spinner : public ComponentOf<Spinner> {

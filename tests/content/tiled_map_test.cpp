@@ -262,6 +262,12 @@ TEST_F(TiledMapTest, MalformedMapsGiveOneLineNamingFileObjectAndProperty) {
          },
          "Levels/Bad.tmj: object 'Bad/Things/Rex' (Tiled id 3): property 'height': a shape needs a positive "
          "width and height"},
+        // Found by the Tiled fuzz target: it used to end the game (an uncaught JSON type error).
+        {"layer name that is no text", [](json& m) { m["layers"][0]["name"] = 7; },
+         "Levels/Bad.tmj: malformed map ([json.exception.type_error.302] type must be string, but is "
+         "number)"},
+        {"layer type that is no text", [](json& m) { m["layers"][0]["type"] = json::array(); },
+         "Levels/Bad.tmj: malformed map ([json.exception.type_error.302] type must be string, but is array)"},
         {"bad layer tag",
          [&](json& m) {
              property(m) = {{"name", "layer"}, {"type", "string"}, {"value", "Lava"}};

@@ -34,11 +34,15 @@ struct BandCase {
 };
 
 std::vector<BandCase> bands() {
-    std::vector<Vec2> zigzag, hairpin, repeated;
+    std::vector<Vec2> zigzag, hairpin, repeated, corner(25, Vec2{3, 3});
     for (int i = 0; i < 40; ++i) zigzag.push_back({0.15f * static_cast<float>(i), (i % 2) ? 0.12f : 0.0f});
     for (int i = 0; i < 30; ++i) hairpin.push_back({0.15f * static_cast<float>(i), 0.0f});
     for (int i = 29; i >= 0; --i) hairpin.push_back({0.15f * static_cast<float>(i), 0.05f});
     for (int i = 0; i < 30; ++i) repeated.push_back({0.15f * static_cast<float>(i / 2), 0.0f});
+    // Found by the fuzz target: held on one spot, then straight down and sharply left, so that one quad
+    // turns the corner and the hull of the stretch would have filled the triangle inside it.
+    corner.push_back({3, 0});
+    for (int i = 0; i < 20; ++i) corner.push_back({0, 0});
     return {
         {"straight",
          sampled(
@@ -71,6 +75,7 @@ std::vector<BandCase> bands() {
         {"zigzag", zigzag, 0.2f, false},
         {"hairpin", hairpin, 0.2f, false},
         {"repeated points", repeated, 0.2f, false},
+        {"a corner turned in one quad", corner, 0.088f, false},
         {"scribble crossing itself",
          sampled(
              [](float t) {
@@ -123,8 +128,14 @@ TEST(BandDecomposer, PiecesCoverTheBandAndStayOnIt) {
             ASSERT_LE(piece.size(), 8u);
             EXPECT_EQ(box2d::polygonProblem(piece), nullptr);
             area += test::signedArea(piece);
-            // Every corner is a corner of the outline or lies between two of them.
-            for (const Vec2& p : piece) EXPECT_LE(distanceToStroke(c.stroke, p), c.width * 0.5f + 1e-3f);
+            // Every corner is a corner of the outline or lies between two of them, and the piece does
+            // not reach across what the band leaves empty (its middle lies on the band).
+            Vec2 centroid;
+            for (const Vec2& p : piece) {
+                EXPECT_LE(distanceToStroke(c.stroke, p), c.width * 0.5f + 1e-3f);
+                centroid += p / static_cast<float>(piece.size());
+            }
+            EXPECT_LE(distanceToStroke(c.stroke, centroid), c.width * 0.5f + bandHollowDepth);
         }
         // The middle of every segment, and the band on either side of it, is inside some piece wherever
         // the outline fills it (a sharp turn can leave a segment's side outside its own outline).
@@ -183,7 +194,11 @@ TEST(BandDecomposer, AnOutlineThatIsNoBandIsCutWhole) {
         {{0, 0}, {2, 0}, {nan, 1}, {2, 2}, {0, 2}, {-1, 1}},  // not finite
         {{0, 0}, {2, 0}, {2, 2}, {0, 2}},                     // a square is a band of two cross-sections
     };
+    BandDecomposer reused;
     for (const auto& outline : outlines) {
+        // One cutter for them all, emptied between them: nothing of one outline may stay for the next.
+        EXPECT_FALSE(reused.cut(outline).pieces.empty());
+        EXPECT_TRUE(reused.cut({}).pieces.empty());
         BandDecomposer cutter;
         const ConvexDecomposition& d = cutter.cut(outline);
         const ConvexDecomposition whole = decomposePolygon({outline});

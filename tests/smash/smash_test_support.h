@@ -52,8 +52,7 @@ inline std::string fixture(const std::string& name) {
 class SmashScene {
 public:
     /// fixtureName: a folder under tests/smash/fixtures, or empty for the shipped levels.
-    explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1,
-                        std::vector<std::pair<std::string, std::string>> appSettings = {}) {
+    explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1) {
         dir_ = scratchDir("smash");
         RunOptions options;
         options.headless = true;
@@ -62,7 +61,6 @@ public:
         options.dataDir = dir_.string();
         options.presets = {{"SmashLevels", levelNumber}};
         if (!fixtureName.empty()) options.assetDirs = {fixture(fixtureName)};
-        options.appSettings = std::move(appSettings);
         app_ = std::make_unique<GameApp>(options);
         std::string error;
         ok_ = app_->setUp(error);

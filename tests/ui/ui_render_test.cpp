@@ -4,6 +4,7 @@
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_text.h"
+#include "support/frame_compare.h"
 #include "ui_fixture.h"
 
 namespace pawline {
@@ -74,6 +75,60 @@ TEST_F(UiRenderFixture, TextIsDrawnInsideItsRectangle) {
     int outside = 0;
     for (int x = 0; x < 540; ++x) outside += target->pixel(x, 400).r > 128 ? 1 : 0;
     EXPECT_EQ(outside, 0);
+}
+
+// Panels, buttons and bars are copied from images of their recipes; the screen must look as it does when
+// every one is drawn as vectors (a results screen: a header, stars, a filled bar, buttons with labels).
+TEST(UiRenderCache, CachedPanelsAndButtonsLookLikeVectorOnes) {
+    auto build = [](testing::UiWorld& ui, bool cached, OffscreenTarget*& target) -> Renderer& {
+        std::string error;
+        auto t = OffscreenTarget::create(540, 960, error);
+        if (!t) throw std::runtime_error(error);
+        target = t.get();
+        Renderer& renderer = ui.world.addSystem(std::make_unique<Renderer>(std::move(t)));
+        renderer.painter().useSpriteCache(cached);
+        renderer.addPass(std::make_unique<UiRenderPass>(*ui.ui));
+        GameObject& cam = ui.world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>().backgroundColor = {0.5f, 0.75f, 0.95f, 1};
+        auto image = [&](const char* name, Vec2 at, Vec2 size, const char* sprite) -> UIImage& {
+            UIImage& i = *ui.element(name, {0.5f, 0.5f}, at, size).getComponent<UIImage>();
+            i.sprite = sprite;
+            return i;
+        };
+        image("Panel", {0, 0}, {860, 1100}, "panel");
+        image("Header", {0, 430}, {700, 160}, "panel/header");
+        for (int i = 0; i < 3; ++i)
+            image("Star", {(i - 1) * 210.0f, 230}, {170, 170}, i < 2 ? "star" : "star/empty");
+        image("BarBack", {0, 40}, {640, 70}, "bar/back");
+        UIImage& fill = image("BarFill", {0, 40}, {620, 50}, "bar/fill");
+        fill.fillMethod = "horizontal";
+        fill.fillAmount = 0.62f;
+        image("Next", {0, -170}, {460, 170}, "button/green");
+        image("Replay", {-250, -380}, {170, 170}, "button/blue");
+        image("Home", {250, -380}, {170, 170}, "button/orange");
+        image("Faded", {0, -380}, {170, 170}, "button/purple").color = {1, 1, 1, 0.5f};
+        GameObject& label = ui.element("Label", {0.5f, 0.5f}, {0, -170}, {400, 120}, nullptr, false);
+        UIText& text = label.addComponent<UIText>();
+        text.text = "NEXT";
+        text.fontSize = 70;
+        text.outlineWidth = 5;
+        return renderer;
+    };
+    testing::UiWorld vectorsUi, cachedUi;
+    OffscreenTarget *vectors = nullptr, *cached = nullptr;
+    Renderer& vectorRenderer = build(vectorsUi, false, vectors);
+    Renderer& cachedRenderer = build(cachedUi, true, cached);
+    vectorsUi.frame();
+    cachedUi.frame();
+    for (int frame = 0; frame < 2; ++frame) {
+        vectorRenderer.drawFrame(vectorsUi.world);
+        cachedRenderer.drawFrame(cachedUi.world);
+        const auto d = testing::compareFrames(vectors->surface(), cached->surface());
+        SCOPED_TRACE("frame " + std::to_string(frame) + ": " + d.describe());
+        EXPECT_LT(d.meanChannel, 1.0);
+        EXPECT_LT(d.visibleShare, 0.005);
+    }
 }
 
 }  // namespace

@@ -447,7 +447,14 @@ private:
 
 std::optional<json> tiledMapToObject(const json& map, const std::string& file, const std::string& rootName,
                                      Content& content, std::string& error) {
-    return MapConverter(map, file, rootName, content).convert(error);
+    try {
+        return MapConverter(map, file, rootName, content).convert(error);
+    } catch (const json::exception& e) {
+        // A key of the wrong kind the checks above do not look for (a layer's "type" or "name" that is
+        // not text): a damaged map is an error of the map, never an abort.
+        error = file + ": malformed map (" + e.what() + ")";
+        return std::nullopt;
+    }
 }
 
 }  // namespace pawline

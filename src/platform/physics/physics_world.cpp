@@ -41,6 +41,9 @@ float wrapAngle(float a) {
 // rotation only). Without a body, the collider's whole world placement. Built from local values only,
 // so it stays exactly equal while nothing in between moves, and a moving body never rebuilds its shapes.
 Affine2D placementInBody(const GameObject& object, const GameObject* bodyObject) {
+    // Most colliders sit on their body's own object at the top of the scene: only its scale counts. Every
+    // collider asks every step, so this case skips the matrix products.
+    if (&object == bodyObject && !object.parent()) return Affine2D::scaling(object.localScale().xy());
     Affine2D m;
     for (const GameObject* o = &object; o && o != bodyObject; o = o->parent()) {
         m = Affine2D::trs(o->localPosition().xy(), o->localRotation(), o->localScale().xy()) * m;

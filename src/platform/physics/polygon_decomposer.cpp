@@ -695,6 +695,13 @@ const ConvexDecomposition& BandDecomposer::cut(const std::vector<Vec2>& outline)
         result_ = decomposePolygon({outline});
         return result_;
     }
+    if (m == 0) {
+        left_.clear();
+        right_.clear();
+        stretches_.clear();
+        result_ = ConvexDecomposition{};
+        return result_;
+    }
     // The first cross-section that differs from the last cut.
     size_t changed = 0;
     const size_t known = std::min(m, left_.size());
@@ -759,6 +766,18 @@ void BandDecomposer::cutFrom(size_t start) {
             }
             if (nearest > depth) return false;
         }
+        // Corners alone do not show a hollow the quads' edges make between them (a band turning a corner
+        // in one quad): the hull may add at most a band of that depth along its outline to the quads.
+        double quads = 0.0, hullArea = 0.0, perimeter = 0.0;
+        for (size_t i = a; i < b; ++i) {
+            quads += 0.5 * (cross3(left_[i + 1], left_[i], right_[i]) +
+                            cross3(left_[i + 1], right_[i], right_[i + 1]));
+        }
+        for (size_t e = 0; e < out.size(); ++e) {
+            hullArea += 0.5 * cross3({}, out[e], out[(e + 1) % out.size()]);
+            perimeter += distance(out[e], out[(e + 1) % out.size()]);
+        }
+        if (hullArea - quads > 0.5 * depth * perimeter + 1e-9) return false;
         return box2d::polygonProblem(out) == nullptr;
     };
     auto addStretch = [&](size_t a, size_t b, const std::vector<std::vector<Vec2>>& pieces,
