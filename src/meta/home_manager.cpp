@@ -6,6 +6,7 @@
 #include "meta/global_values.h"
 #include "meta/menu_support.h"
 #include "meta/saved_keys.h"
+#include "meta/spining_wheel.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/application.h"
@@ -264,6 +265,10 @@ void HomeManager::SpinOnClickYes() {
     std::weak_ptr<Component> self = weak_from_this();
     ads->ShowRewardedAd([self] {
         if (auto alive = std::static_pointer_cast<HomeManager>(self.lock()); alive && !alive->destroyed()) {
+            // The video paid for a spin: the wheel opens with it free instead of asking for a second video.
+            GameObject* panel = alive->spiningWheelPanel.get();
+            if (auto* wheel = panel ? panel->getComponentInChildren<SpiningWheel>(true) : nullptr)
+                wheel->GrantSpin();
             alive->OpenWheelSpinPanel();
         }
     });

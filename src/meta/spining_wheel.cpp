@@ -82,18 +82,28 @@ void SpiningWheel::onEnable() {
     invoke("SpinButtonAnimation", 3.0f, [this] { setSpinButtonAnimation(true); });
     CheckForLocked();
 
+    armSpinButton();
+}
+
+void SpiningWheel::armSpinButton() {
     GameObject* spin = spinWheelButton.get();
     Button* button = spin ? spin->getComponent<Button>() : nullptr;
     GameObject* badge = spin ? spin->child(0) : nullptr;
     if (button) button->removeAllListeners();
-    if (GlobalValues::spinWheelADCounter < 4) {
+    const bool earned = GlobalValues::spinWheelADCounter >= 4;
+    if (!earned && !spinPaid_) {
         if (badge) badge->setActive(true);
         if (button) button->addListener([this] { SpinButton(); });
-    } else {
-        if (badge) badge->setActive(false);
-        if (button) button->addListener([this] { SpinTheWheel(); });
-        GlobalValues::spinWheelADCounter = 0;
+        return;
     }
+    if (badge) badge->setActive(false);
+    if (button) button->addListener([this] { SpinTheWheel(); });
+    if (earned) GlobalValues::spinWheelADCounter = 0;
+}
+
+void SpiningWheel::GrantSpin() {
+    spinPaid_ = true;
+    if (isActiveAndEnabled()) armSpinButton();
 }
 
 void SpiningWheel::onDisable() {
@@ -148,6 +158,7 @@ void SpiningWheel::SpinTheWheel() {
         world().log().error("SpiningWheel on '" + gameObject().path() + "' has no torques in 'force'");
         return;
     }
+    spinPaid_ = false;
     const int torque = force[world().random().range(0, static_cast<int>(force.size()))];
     if (Rigidbody2D* body = rb.get()) body->addTorque(static_cast<float>(torque));
     lightHaptic();

@@ -41,6 +41,9 @@ public:
     void CheckForLocked();
     void Gift();
     void Skin();
+    /// A spin paid for elsewhere (the home screen's video offer): the wheel offers it free, now if it is
+    /// shown, else at its next showing. The Vidu Re Rivar win count is left as it is.
+    void GrantSpin();
 
     Ref<Store> store;
     Ref<Rigidbody2D> rb;
@@ -61,6 +64,7 @@ public:
 
 private:
     void setSpinButtonAnimation(bool on);
+    void armSpinButton();
     void prizeSequence();
     void grantPrize(GameObject& prize);
     /// A world point as the main camera shows it, in the space of the wheel's parent objects (the canvas
@@ -68,7 +72,7 @@ private:
     Vec3 shownAt(Vec3 worldPoint);
 
     Ref<AudioSource> ticking_;
-    bool prizeRunning_ = false;
+    bool spinPaid_ = false;  ///< a granted spin not yet taken
 };
 
 /// The wheel's operations that its buttons bind to ("SpiningWheel.SpinOnClickYes").

@@ -89,10 +89,22 @@ void GameController::loadLevel(const std::string& prefix) {
         // damaged store) wraps the same way instead of naming a level that does not exist.
         levelIndex %= maxLevel;
     }
-    const std::string path = prefix + std::to_string(levelIndex + 1);
+    std::string path = prefix + std::to_string(levelIndex + 1);
     Content* content = world().service<Content>();
     std::string error;
     std::shared_ptr<Prefab> prefab = content ? content->loadPrefab(path, error) : nullptr;
+    if (!prefab && content && levelIndex > 0 && error.rfind("no file '", 0) == 0) {
+        // maxLevel serves both sets; one with fewer levels (the Love set while the classic set grows)
+        // continues with its level 1 after its last, as every set does after maxLevel.
+        std::string firstError;
+        if (auto first = content->loadPrefab(prefix + "1", firstError)) {
+            world().log().info("GameController: no level " + path + "; the set continues with " + prefix +
+                               "1");
+            levelIndex = 0;
+            path = prefix + "1";
+            prefab = std::move(first);
+        }
+    }
     if (!prefab) {
         world().log().error("GameController: cannot load the level " + path + ": " + error);
     } else {

@@ -6,6 +6,7 @@
 #include "platform/content/state_dump.h"
 #include "platform/ui/ui_actions.h"
 #include "smash/blast_wave.h"
+#include "smash/bubble_wobble.h"
 #include "smash/bomb.h"
 #include "smash/good_character.h"
 #include "smash/left_animation.h"
@@ -30,6 +31,7 @@ void registerSmashComponents(ComponentRegistry& registry) {
     registry.add<GoodCharacter>();
     registry.add<Bomb>();
     registry.add<BlastWave>();
+    registry.add<BubbleWobble>();
     registry.add<LeftAnimation>();
     registry.add<LiftCollision>();
     registry.add<Wall>();

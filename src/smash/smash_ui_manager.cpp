@@ -261,13 +261,7 @@ void SmashUIManager::IncreaseLevel() {
 
 void SmashUIManager::LoadScene() {
     if (TweenManager* t = tweens(world())) t->killAll();
-    // Until a loading screen is built, the next scene opens straight away.
-    std::string ignored;
-    Content* content = world().service<Content>();
-    const auto& table = world().sceneTable();
-    const bool hasLoading = content && table.size() > static_cast<size_t>(loadingSceneIndex) &&
-                            content->resolve("Scenes/" + table[loadingSceneIndex], ".json", ignored);
-    world().loadScene(hasLoading ? loadingSceneIndex : UIManager::sceneIndex);
+    world().loadScene(loadingSceneIndex);
 }
 
 void SmashUIManager::Reset() {

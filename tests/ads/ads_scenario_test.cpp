@@ -247,6 +247,25 @@ TEST_F(AdsScenario, APanelWithAPlacementShowsTheMediumRectangleAndAButtonOpensTh
     EXPECT_TRUE(later.active("AdNetworkSimulation/Inspector"));
 }
 
+// The whole way from the home screen's Play button through the loading screen (and its interstitial) to
+// the first rescue level: the screens' analytics events reach the file and the dump in order.
+TEST_F(AdsScenario, PlayToTheFirstLevelSendsPlayClickedAndLevelStartedOne) {
+    const GameRun r =
+        run(25.0, json::array({click(2.5, "Canvas/Home/PlayButton")}), "--app ads.auto-close=true", "Home");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dump["scene"]["name"], "Level");
+    std::vector<std::string> dumped;
+    for (auto& e : r.dump["analytics"]) dumped.push_back(e["name"]);
+    const std::vector<std::string> expected{"Play_Clicked", "Sign_In_Success", "_Level_Started1"};
+    EXPECT_EQ(dumped, expected);
+    std::vector<std::string> written;
+    std::ifstream lines(r.data / "analytics.jsonl");
+    for (std::string line; std::getline(lines, line);) written.push_back(json::parse(line)["name"]);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(r.ads("closed", "interstitial").size(), 1u)
+        << "the loading screen's interstitial came and went";
+}
+
 TEST_F(AdsScenario, AnalyticsSignsInAndWritesItsEventsToTheDataFolder) {
     const GameRun r = run(6.0, json::array());
     ASSERT_EQ(r.status, 0) << r.err;

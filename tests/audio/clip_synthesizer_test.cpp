@@ -82,9 +82,27 @@ TEST(ClipSynthesizerTest, SameNameGivesTheSameSound) {
 }
 
 TEST(ClipSynthesizerTest, UnknownNameSaysSo) {
-    std::string error;
-    EXPECT_EQ(ClipSynthesizer::make("Sounds/Pop", error), nullptr);
-    EXPECT_NE(error.find("no sound named 'Sounds/Pop'"), std::string::npos);
+    for (auto maker : {&ClipSynthesizer::make, &ClipSynthesizer::makeLazy}) {
+        std::string error;
+        EXPECT_EQ(maker("Sounds/Pop", error), nullptr);
+        EXPECT_NE(error.find("no sound named 'Sounds/Pop'"), std::string::npos);
+    }
+}
+
+TEST(ClipSynthesizerTest, ALazyClipIsMadeOnFirstUseAndSoundsTheSame) {
+    for (const char* name : {"Music/rescue2", "Sounds/wish"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto lazy = ClipSynthesizer::makeLazy(name, error);
+        ASSERT_NE(lazy, nullptr) << error;
+        EXPECT_EQ(lazy->name, name);
+        EXPECT_FALSE(lazy->made());
+        EXPECT_TRUE(lazy->samples.empty()) << "nothing is synthesized until the clip is needed";
+        EXPECT_FLOAT_EQ(lazy->length(), clip(name)->length());
+        EXPECT_TRUE(lazy->made());
+        EXPECT_EQ(lazy->sampleRate, clip(name)->sampleRate);
+        EXPECT_EQ(lazy->ready(), clip(name)->samples) << "the same samples as made at once";
+    }
 }
 
 }  // namespace

@@ -168,6 +168,9 @@ TEST(HomeManagerTest, HomeMusicPlaysOnArrival) {
     EXPECT_EQ(audio->musicSource->clipName(), "Music/home");
     EXPECT_TRUE(audio->musicSource->isPlaying());
     EXPECT_FLOAT_EQ(audio->musicSource->volume(), 0.4f);
+    // The other tunes are only named at home: none is synthesized until a level takes it.
+    for (const auto& tune : audio->bgs) EXPECT_FALSE(tune->made()) << tune.path;
+    EXPECT_FALSE(audio->childrenChristmas->made());
 }
 
 }  // namespace

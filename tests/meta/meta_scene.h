@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 class MetaScene {
 public:
     explicit MetaScene(const std::string& scene, std::vector<std::pair<std::string, int>> presets = {},
-                       unsigned long long seed = 1) {
+                       unsigned long long seed = 1,
+                       std::vector<std::pair<std::string, std::string>> appSettings = {}) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name) {
@@ -39,6 +40,7 @@ public:
         options.seed = seed;
         options.dataDir = dir_.string();
         options.presets = std::move(presets);
+        options.appSettings = std::move(appSettings);
         options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
         app_ = std::make_unique<GameApp>(options);
         std::string error;

@@ -9,10 +9,12 @@
 #include "meta/saved_keys.h"
 #include "meta/store.h"
 #include "meta_scene.h"
+#include "platform/content/content.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_image.h"
+#include "services/ads_manager.h"
 #include "smash/smash_ui_manager.h"
 #include "smash/wheel_pin.h"
 
@@ -257,6 +259,39 @@ TEST_F(WheelTest, HomeScreenOpensTheWheelWithAFreeSpinAfterFourWins) {
         EXPECT_FALSE(shown(slot));
         EXPECT_TRUE(shown("Canvas/Home/Logo"));
     }
+}
+
+TEST_F(WheelTest, HomeScreensVideoOfferOpensTheWheelWithTheSpinItPaidFor) {
+    const std::string home = "Canvas/SpinWheelSlot/SpinWheelPanel";
+    GlobalValues::spinWheelADCounter = 1;
+    scene = std::make_unique<MetaScene>(
+        "Home", std::vector<std::pair<std::string, int>>{}, 1,
+        std::vector<std::pair<std::string, std::string>>{{"ads.fill-rate", "1"},
+                                                         {"ads.latency", "0.2"},
+                                                         {"ads.rewarded-seconds", "1"},
+                                                         {"ads.auto-close", "true"}});
+    ASSERT_TRUE(scene->ok());
+    if (!AdsManager::instance) {
+        std::string error;
+        auto prefab = scene->world().service<Content>()->loadPrefab("Prefabs/AdsManager", error);
+        ASSERT_TRUE(prefab) << error;
+        scene->world().instantiate(*prefab);
+    }
+    scene->seconds(8.0f);  // the network starts and the start-up pass loads the video
+    scene->click("Canvas/Home/SpinButton");
+    scene->click("Canvas/SpinWheelADPanel/Card/Yes");
+    for (int frame = 0; frame < 60 * 10 && !shown(home); ++frame) scene->frames(1);
+    ASSERT_TRUE(shown(home)) << "the video's reward opens the wheel";
+    EXPECT_FALSE(shown(home + "/SpinButton/AdBadge")) << "the spin was paid for by the video";
+    EXPECT_EQ(GlobalValues::spinWheelADCounter, 1) << "a bought spin does not use up Vidu Re Rivar wins";
+    scene->click(home + "/SpinButton");
+    scene->frames(2);
+    EXPECT_FALSE(shown(home + "/SpinAdPanel"));
+    EXPECT_GT(scene->component<Rigidbody2D>(home + "/WheelGroup/Wheel").angularVelocity(), 1.0f);
+    // The next spin is not free again.
+    for (int frame = 0; frame < 60 * 20 && !shown(home + "/NoThanks"); ++frame) scene->frames(1);
+    scene->seconds(9.0f);
+    EXPECT_TRUE(shown(home + "/SpinButton/AdBadge"));
 }
 
 TEST_F(WheelTest, ViduReRivarShowsTheWheelWithAFreeSpinAndNoThanksClosesIt) {

@@ -5,6 +5,7 @@
 #include "meta/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -92,6 +93,23 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
         for (const auto& e : scene.world().log().entries())
             EXPECT_NE(e.level, Log::Level::error) << e.message;
     }
+}
+
+TEST(LevelOpening, ASetShorterThanMaxLevelContinuesWithItsFirstLevel) {
+    const int m = levelSceneController("GameController")["maxLevel"].get<int>();
+    int loveLevels = 0;
+    while (fs::exists(fs::path(PAWLINE_ASSETS_DIR) / "LoveMode" /
+                      ("Level" + std::to_string(loveLevels + 1) + ".tmj")))
+        ++loveLevels;
+    if (loveLevels >= m) GTEST_SKIP() << "the Love set has every level up to maxLevel";
+    // The counter after the Love set's last level: the next level would be one it does not have.
+    LevelScene scene({{"LoveMode", 1}, {"LoveLevel", loveLevels}}, false);
+    ASSERT_TRUE(scene.ok());
+    EXPECT_EQ(scene.controller().levelIndex, 0);
+    ASSERT_TRUE(scene.controller().currentLevel);
+    EXPECT_EQ(scene.controller().currentLevel->gameObject().name(), "Level1(Clone)");
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL 1");
+    for (const auto& e : scene.world().log().entries()) EXPECT_NE(e.level, Log::Level::error) << e.message;
 }
 
 TEST(LevelHud, WaitingBarPercentagesAndClockNumbers) {
@@ -329,6 +347,58 @@ TEST_F(LevelFlow, TheMusicFollowsThePlayersSwitch) {
         EXPECT_EQ(music.isPlaying(), on);
         if (on) EXPECT_FLOAT_EQ(music.volume(), 0.5f);
         EXPECT_TRUE(scene->ui().startClock) << "the countdown runs either way";
+    }
+}
+
+// The skins the player chose in the store; a stored number outside the skins there are shows the first
+// skin and is left as it is.
+TEST(LevelSkins, DogsBeesAndHivesShowTheChosenSkin) {
+    struct Case {
+        int dog, bee, hive;
+        int dogShown, beeShown, hiveShown;
+    };
+    const Case cases[] = {{2, 3, 1, 2, 3, 1}, {0, 0, 4, 0, 0, 4}, {9, -1, 7, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dog) + "/" + std::to_string(c.bee) + "/" + std::to_string(c.hive));
+        // Fixture level 1: a hive beside one dog.
+        LevelScene scene(
+            {{"CurrentLevel", 0}, {"currentDog", c.dog}, {"currentBee", c.bee}, {"currentHive", c.hive}});
+        ASSERT_TRUE(scene.ok());
+        GameObject* holder = scene.find("Level1(Clone)/Actors/Dog");
+        GameObject* hive = scene.find("Level1(Clone)/Actors/Hive");
+        ASSERT_TRUE(holder && hive);
+        for (size_t i = 0; i < holder->children().size(); ++i)
+            EXPECT_EQ(holder->child(i)->activeSelf(), static_cast<int>(i) == c.dogShown) << "dog skin " << i;
+        for (size_t i = 0; i < hive->children().size(); ++i)
+            EXPECT_EQ(hive->child(i)->activeSelf(), static_cast<int>(i) == c.hiveShown) << "hive skin " << i;
+        EXPECT_EQ(selectedDogOf(*holder), holder->child(static_cast<size_t>(c.dogShown)));
+        // Play starts: the dog in play falls, and the hive's first bee shows the chosen bee.
+        scene.controller().activeDog = true;
+        scene.controller().ActiveDog();
+        EXPECT_TRUE(holder->child(static_cast<size_t>(c.dogShown))->getComponent<Rigidbody2D>()->isDynamic());
+        scene.seconds(1.5);
+        std::vector<GameObject*> bees;
+        for (auto& o : scene.world().objects()) {
+            if (!o->destroyed() && o->name() == "Bee(Clone)") bees.push_back(o.get());
+        }
+        ASSERT_FALSE(bees.empty());
+        for (size_t i = 0; i < bees[0]->children().size(); ++i)
+            EXPECT_EQ(bees[0]->child(i)->activeSelf(), static_cast<int>(i) == c.beeShown) << "bee skin " << i;
+        EXPECT_EQ(Prefs::getInt("currentDog"), c.dog) << "nothing written back";
+        EXPECT_EQ(Prefs::getInt("currentBee"), c.bee);
+        EXPECT_EQ(Prefs::getInt("currentHive"), c.hive);
+    }
+}
+
+TEST(LevelSkins, BothDogsOfALevelFallTogether) {
+    LevelScene scene({{"CurrentLevel", 6}, {"currentDog", 3}});  // fixture level 7: two dogs
+    ASSERT_TRUE(scene.ok());
+    ASSERT_EQ(scene.controller().currentLevel->dogList.size(), 2u);
+    scene.controller().activeDog = true;
+    scene.controller().ActiveDog();
+    for (auto& holder : scene.controller().currentLevel->dogList) {
+        EXPECT_TRUE(holder->child(3)->getComponent<Rigidbody2D>()->isDynamic());
+        EXPECT_FALSE(holder->child(0)->getComponent<Rigidbody2D>()->isDynamic());
     }
 }
 

@@ -52,7 +52,8 @@ inline std::string fixture(const std::string& name) {
 class SmashScene {
 public:
     /// fixtureName: a folder under tests/smash/fixtures, or empty for the shipped levels.
-    explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1) {
+    explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1,
+                        std::vector<std::pair<std::string, std::string>> appSettings = {}) {
         dir_ = scratchDir("smash");
         RunOptions options;
         options.headless = true;
@@ -61,6 +62,7 @@ public:
         options.dataDir = dir_.string();
         options.presets = {{"SmashLevels", levelNumber}};
         if (!fixtureName.empty()) options.assetDirs = {fixture(fixtureName)};
+        options.appSettings = std::move(appSettings);
         app_ = std::make_unique<GameApp>(options);
         std::string error;
         ok_ = app_->setUp(error);

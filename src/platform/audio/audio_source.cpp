@@ -48,6 +48,8 @@ void AudioSource::setClip(const AssetRef<AudioClip>& clip) {
     if (clip.asset == clip_.asset && clip.path == clip_.path) return;
     silence();
     clip_ = clip;
+    // A clip taken for later (a level's tune, set when the level starts) is made now, not when it plays.
+    if (clip_.asset) clip_.asset->ready();
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {

@@ -56,6 +56,7 @@ void AudioSystem::play(AudioSource& source) {
     if (source.state_ == AudioSource::State::paused) return resume(source);
     silence(source);
     if (!source.clip()) return;
+    source.clip()->ready();
     source.looping_ = source.loop;
     source.voice_ = backend_->start(source.clip(), source.volume(), source.looping_);
     source.state_ = AudioSource::State::playing;

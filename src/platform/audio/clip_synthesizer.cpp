@@ -381,4 +381,18 @@ std::shared_ptr<AudioClip> ClipSynthesizer::make(const std::string& name, std::s
     return it->second(name);
 }
 
+std::shared_ptr<AudioClip> ClipSynthesizer::makeLazy(const std::string& name, std::string& error) {
+    const auto& table = makers();
+    auto it = table.find(name);
+    if (it == table.end()) return make(name, error);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->makeLater([maker = it->second, name](AudioClip& self) {
+        auto made = maker(name);
+        self.sampleRate = made->sampleRate;
+        self.samples = std::move(made->samples);
+    });
+    return clip;
+}
+
 }  // namespace pawline

@@ -21,6 +21,9 @@ public:
     static std::vector<std::string> names();
     /// The clip for a name, or nullptr with error set for an unknown one.
     static std::shared_ptr<AudioClip> make(const std::string& name, std::string& error);
+    /// The same clip, whose samples are made the first time they are needed (AudioClip::ready): how the
+    /// game loads its sounds, so that tunes a scene only names cost nothing until they play.
+    static std::shared_ptr<AudioClip> makeLazy(const std::string& name, std::string& error);
 };
 
 }  // namespace pawline

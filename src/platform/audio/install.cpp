@@ -15,7 +15,7 @@ namespace pawline {
 void installAudio(World& world, Content& content, bool headless) {
     content.components().add<AudioSource>();
     content.assets().addKind<AudioClip>("audio clip", [](const std::string& path, std::string& error) {
-        return ClipSynthesizer::make(path, error);
+        return ClipSynthesizer::makeLazy(path, error);
     });
 
     if (!world.system<AudioSystem>()) {
