@@ -131,12 +131,12 @@ TEST_F(StoreScenario, TooFewCoinsOfferTheVideoWhichUnlocksOnlyWhenWatchedToTheEn
     };
     for (const Case& c : {Case{"closed early", 8.0, 0}, Case{"watched to the end", 10.5, 1}}) {
         SCOPED_TRACE(c.name);
-        const std::string shop = "Canvas/StorePanel";
-        const GameRun r = run(
-            "--scene StoreAdsTest --set coins=30 --app ads.rewarded-seconds=2 --app ads.fill-rate=1", 11.0,
-            json::array({click(6.0, shop + "/Window/Grid/Content/Item3/DogLock"),
-                         click(7.0, shop + "/AdPanel/Window/Watch"),
-                         click(c.closeAt, "AdNetworkSimulation/FullScreen/Close")}));
+        const std::string shop = "Canvas/StoreSlot/StorePanel";
+        const GameRun r = run("--set coins=30 --app ads.rewarded-seconds=2 --app ads.fill-rate=1", 11.0,
+                              json::array({click(3.0, "Canvas/Home/StoreButton"),
+                                           click(6.0, shop + "/Window/Grid/Content/Item3/DogLock"),
+                                           click(7.0, shop + "/AdPanel/Window/Watch"),
+                                           click(c.closeAt, "AdNetworkSimulation/FullScreen/Close")}));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.pref("dog3"), c.unlocked);
         EXPECT_EQ(r.pref("coins"), 30) << "an unlock by video takes no coins";
