@@ -60,6 +60,22 @@ TEST(SmashFlow, DamagedSavedLevelPlaysTheNearestLevel) {
     EXPECT_NE(scene.errors()[0].find("SmashLevels 0"), std::string::npos) << scene.errors()[0];
 }
 
+TEST(SmashFlow, BrokenLevelMapIsReportedAndTheSceneCarriesOn) {
+    freshRun();
+    SmashScene scene("broken_map");
+    ASSERT_TRUE(scene.ok());
+    ASSERT_EQ(scene.errors().size(), 1u);
+    const std::string error = scene.errors()[0];
+    EXPECT_NE(error.find("ViduReRivar/Level1"), std::string::npos) << error;
+    EXPECT_NE(error.find("SmashEnemy.crushSpeed"), std::string::npos) << error;
+    EXPECT_FALSE(scene.ui()->level);
+    EXPECT_EQ(textOf(scene, "Canvas/TopBar/LevelText"), "Level 1");
+    // Touches on a level with nothing in it change nothing and break nothing.
+    scene.stroke({{-1.0f, 3.0f}, {1.0f, 3.0f}});
+    scene.seconds(1.0f);
+    EXPECT_EQ(scene.bubbles(), 0);
+}
+
 TEST(SmashFlow, CountdownEndFailsTheLevel) {
     freshRun();
     SmashScene scene("one_stroke");
