@@ -36,8 +36,8 @@
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_system.h"
 #include "rescue/rescue_components.h"
-#include "smash/smash_components.h"
 #include "services/services_components.h"
+#include "smash/smash_components.h"
 
 #ifndef PAWLINE_BUILTIN_ASSETS
 #define PAWLINE_BUILTIN_ASSETS "assets"
@@ -240,6 +240,9 @@ bool GameApp::installPlatform(std::string& error) {
         render.backend = RenderBackend::window;
     }
     renderer_ = installRender(world, content, render, error);
+    // The window is open: the phone's pause and focus reports follow its events from now on.
+    if (AppLifecycle* lifecycle = appLifecycleOf(world); lifecycle && settings.watchWindowEvents)
+        lifecycle->watchWindowEvents();
     if (!renderer_ && render.backend != RenderBackend::none) {
         error = "cannot open the game's screen: " + error;
         return false;

@@ -200,28 +200,33 @@ TEST_F(AdsManagerTest, TestModeWritesTheTestUnitsIntoTheUnitFields) {
     start();
     ads->TestMode = true;
     struct Case {
-        void (AdsManager::*load)();
-        std::string AdsManager::*field;
+        const char* name;
+        void (*load)(AdsManager&);
+        std::string& (*field)(AdsManager&);
         const char* testUnit;
     };
-    for (const Case& c : {
-             Case{&AdsManager::LoadInterstitialAdHigh, &AdsManager::interstitialid_High,
-                  adTestUnits::interstitial},
-             Case{&AdsManager::LoadInterstitialAdMedium, &AdsManager::interstitialid_medium,
-                  adTestUnits::interstitial},
-             Case{&AdsManager::LoadInterstitialAdMediation, &AdsManager::interstitialid_mediation,
-                  adTestUnits::interstitial},
-             Case{&AdsManager::LoadRewardedAdHigh, &AdsManager::rewarded_id1, adTestUnits::rewarded},
-             Case{&AdsManager::LoadRewardedAdMedium, &AdsManager::rewarded_id2, adTestUnits::rewarded},
-             Case{&AdsManager::LoadRewardedAdAll, &AdsManager::rewarded_id3, adTestUnits::rewarded},
-             Case{&AdsManager::LoadRewardedAdMediation, &AdsManager::rewarded_mediation,
-                  adTestUnits::rewarded},
-         }) {
-        SCOPED_TRACE(c.testUnit);
-        const std::string configured = (*ads).*c.field;
+    const Case cases[] = {
+        {"LoadInterstitialAdHigh", [](AdsManager& m) { m.LoadInterstitialAdHigh(); },
+         [](AdsManager& m) -> std::string& { return m.interstitialid_High; }, adTestUnits::interstitial},
+        {"LoadInterstitialAdMedium", [](AdsManager& m) { m.LoadInterstitialAdMedium(); },
+         [](AdsManager& m) -> std::string& { return m.interstitialid_medium; }, adTestUnits::interstitial},
+        {"LoadInterstitialAdMediation", [](AdsManager& m) { m.LoadInterstitialAdMediation(); },
+         [](AdsManager& m) -> std::string& { return m.interstitialid_mediation; }, adTestUnits::interstitial},
+        {"LoadRewardedAdHigh", [](AdsManager& m) { m.LoadRewardedAdHigh(); },
+         [](AdsManager& m) -> std::string& { return m.rewarded_id1; }, adTestUnits::rewarded},
+        {"LoadRewardedAdMedium", [](AdsManager& m) { m.LoadRewardedAdMedium(); },
+         [](AdsManager& m) -> std::string& { return m.rewarded_id2; }, adTestUnits::rewarded},
+        {"LoadRewardedAdAll", [](AdsManager& m) { m.LoadRewardedAdAll(); },
+         [](AdsManager& m) -> std::string& { return m.rewarded_id3; }, adTestUnits::rewarded},
+        {"LoadRewardedAdMediation", [](AdsManager& m) { m.LoadRewardedAdMediation(); },
+         [](AdsManager& m) -> std::string& { return m.rewarded_mediation; }, adTestUnits::rewarded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string configured = c.field(*ads);
         EXPECT_NE(configured, c.testUnit);
-        ((*ads).*c.load)();
-        EXPECT_EQ((*ads).*c.field, c.testUnit) << "written into the field";
+        c.load(*ads);
+        EXPECT_EQ(c.field(*ads), c.testUnit) << "written into the field";
         EXPECT_EQ(sdk().records().back().unit, c.testUnit) << "and requested";
     }
     // Banners and app-open keep their fields: banners use the test unit without writing it, app-open has

@@ -76,6 +76,13 @@ void AppLifecycle::reportFocus(bool focused) {
 
 void AppLifecycle::watchWindowEvents() {
     watchWanted_ = true;
+    startWatching();
+}
+
+void AppLifecycle::startWatching() {
+    if (!watchWanted_ || watching_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_AddEventWatch(windowWatch, this);
+    watching_ = true;
 }
 
 void AppLifecycle::queue(const std::string& report) {
@@ -83,11 +90,8 @@ void AppLifecycle::queue(const std::string& report) {
 }
 
 void AppLifecycle::beginFrame(World&) {
-    // The window exists once the renderer has started SDL's video; the events of its opening are not ours.
-    if (watchWanted_ && !watching_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_AddEventWatch(windowWatch, this);
-        watching_ = true;
-    }
+    // The window exists once the renderer has started SDL's video.
+    startWatching();
     auto queued = std::move(queued_);
     queued_.clear();
     for (auto& r : queued) {

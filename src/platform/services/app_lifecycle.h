@@ -41,8 +41,9 @@ public:
     const std::vector<uint64_t>& reportFrames() const { return reportFrames_; }
 
     /// Listens to SDL's window events (minimised or hidden and restored or shown, focus lost and gained);
-    /// reports follow at the start of the next frame, each only when it changes the state. Does nothing
-    /// when SDL's video is not running.
+    /// reports follow at the start of the next frame, each only when it changes the state. Starts at once
+    /// when SDL's video is running (call it again once the window is open), else at the first frame that
+    /// finds it running.
     void watchWindowEvents();
     void beginFrame(World& world) override;
     ~AppLifecycle() override;
@@ -53,6 +54,7 @@ private:
         Listener listener;
     };
     void queue(const std::string& report);
+    void startWatching();
 
     std::vector<Entry> listeners_;
     int nextId_ = 1;
