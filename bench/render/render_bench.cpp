@@ -141,6 +141,16 @@ void BusyFrameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BusyFrameOffscreen)->Unit(benchmark::kMillisecond);
 
+// The same busy frame with every sprite, panel and the sky drawn as vectors (no image cache): what the
+// cache saves, measured in the same run.
+void BusyFrameVectors(benchmark::State& state) {
+    Scene busy(true);
+    busy.renderer->painter().useSpriteCache(false);
+    busy.renderer->drawFrame(busy.world);
+    for (auto _ : state) busy.renderer->drawFrame(busy.world);
+}
+BENCHMARK(BusyFrameVectors)->Unit(benchmark::kMillisecond);
+
 // The busy frame's parts on their own, to see where its time goes.
 void BusyFramePart(benchmark::State& state) {
     Scene part(true, static_cast<int>(state.range(0)));

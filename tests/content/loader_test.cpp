@@ -120,7 +120,8 @@ TEST_F(LoaderTest, ErrorsNameFileObjectAndField) {
         {R"([{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}])",
          "Scenes/Inline.json: object 'A': field 'Probe.count': expected an integer"},
         {R"([{"prefab": "Prefabs/Cat", "name": "Tom"}])",
-         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' or 'Prefabs/Cat.tmj' in "
+         "Scenes/Inline.json: object 'Tom': field 'prefab': no file 'Prefabs/Cat.json' or 'Prefabs/Cat.tmj' "
+         "in "
          "the content folders"},
         {R"([{"prefab": "Prefabs/Loop"}])",
          "Scenes/Inline.json: object 'Loop': field 'prefab': Prefabs/Loop.json: object 'Loop/Loop': field "
@@ -174,6 +175,13 @@ TEST_F(LoaderTest, MalformedJsonNamesTheFileAndPosition) {
     std::string error;
     EXPECT_FALSE(local.buildScene(world, "Broken", error));
     EXPECT_NE(error.find("Scenes/Broken.json: parse error at line 2"), std::string::npos) << error;
+
+    // A number too large for any type (found by the Tiled fuzz target: it ended the game).
+    std::ofstream(scratch.inside / "Scenes" / "Huge.json")
+        << "{\"objects\": [{\"name\": \"A\", \"rotation\": 7e777}]}";
+    error.clear();
+    EXPECT_FALSE(local.buildScene(world, "Huge", error));
+    EXPECT_EQ(error, "Scenes/Huge.json: number overflow parsing '7e777'");
 }
 
 TEST_F(LoaderTest, DumpShowsRegisteredFields) {

@@ -64,7 +64,8 @@ std::optional<json> readJsonFile(const fs::path& file, const std::string& shownN
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for any type (1e999), which the library reports apart.
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix: the rest reads plainly.
         if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
