@@ -33,7 +33,9 @@ void AssistanceHand::update() {
 }
 
 void AssistanceHand::onDisable() {
-    if (GameObject* next = nextActive.get()) next->setActive(true);
+    // A level that is being taken down switches its hints off too; the next one then stays off.
+    GameObject* next = nextActive.get();
+    if (next && !next->destroyed()) next->setActive(true);
 }
 
 Sequence AssistanceHand::DrawLine() {
