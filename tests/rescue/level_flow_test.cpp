@@ -230,6 +230,28 @@ TEST_F(LevelFlow, TheCountdownShowsWholeSecondsAndDecidesOnce) {
     EXPECT_EQ(winSounds, 1);
 }
 
+TEST_F(LevelFlow, OnlyALiftAfterAnAcceptedPointStartsPlay) {
+    open();
+    // A tap drops a dot: no point of a stroke was accepted, so the lift releases nothing.
+    press({-4.0f, 2.0f});
+    release({-4.0f, 2.0f});
+    scene->frames(2);
+    EXPECT_EQ(scene->controller().currentState, GameController::STATE::DRAWING);
+    EXPECT_FALSE(scene->controller().activeDog);
+    EXPECT_FALSE(scene->ui().startClock);
+    farStroke();
+    EXPECT_EQ(scene->controller().currentState, GameController::STATE::PLAYING);
+    GameObject* dog = scene->find("Level10(Clone)/Actors/Dog/Dog0");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_TRUE(dog->getComponent<Rigidbody2D>()->isDynamic()) << "the dog falls from now on";
+    // Later lifts change nothing.
+    const float left = scene->ui().timer;
+    press({3.0f, 3.0f});
+    release({3.0f, 3.0f});
+    EXPECT_EQ(scene->controller().currentState, GameController::STATE::PLAYING);
+    EXPECT_LT(scene->ui().timer, left) << "the countdown runs on, not started again";
+}
+
 // The stars from the ink used, with inkLimit 90: below a third three, below a half two, else one.
 TEST_F(LevelFlow, StarsFromTheInkUsed) {
     const std::pair<float, int> cases[] = {{0.0f, 3},  {29.0f, 3}, {30.0f, 2},
