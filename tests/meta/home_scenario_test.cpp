@@ -41,15 +41,32 @@ TEST_F(HomeScenario, PlayGoesThroughLoadingToTheClassicLevelAndIsCounted) {
     const RunnerResult loading = runGame(dir, script, "--seconds 5 --set UnlockLevel=2");
     ASSERT_EQ(loading.status, 0) << loading.err;
     EXPECT_EQ(loading.dump["scene"]["name"], "Loading");
-    const RunnerResult level = runGame(dir, script, std::string(quickAds) + " --seconds 14");
-    ASSERT_EQ(level.status, 0) << level.err;
-    EXPECT_EQ(level.dump["scene"]["name"], "Level");
-    EXPECT_EQ(level.dump["prefs"]["CurrentLevel"], 2) << "the level reached, saved by the first run";
-    EXPECT_EQ(level.dump["prefs"]["LoveMode"], 0);
-    EXPECT_EQ(level.dump["prefs"]["ChallangeMode"], 0);
-    int playClicked = 0;
-    for (const auto& e : level.dump["analytics"]) playClicked += e["name"] == "Play_Clicked";
-    EXPECT_EQ(playClicked, 1) << "the second tap within the second was not taken";
+    struct Case {
+        const char* network;
+        int interstitials;  ///< shown by the loading screen
+    };
+    for (const Case& c : {Case{"", 1}, Case{"--offline", 0}}) {
+        SCOPED_TRACE(c.interstitials ? "online" : "offline");
+        const RunnerResult level = runGame(dir, script, std::string(quickAds) + " --seconds 14 " + c.network);
+        ASSERT_EQ(level.status, 0) << level.err;
+        EXPECT_EQ(level.dump["scene"]["name"], "Level");
+        EXPECT_EQ(level.dump["prefs"]["CurrentLevel"], 2) << "the level reached, saved by the first run";
+        EXPECT_EQ(level.dump["prefs"]["LoveMode"], 0);
+        EXPECT_EQ(level.dump["prefs"]["ChallangeMode"], 0);
+        int playClicked = 0;
+        for (const auto& e : level.dump["analytics"]) playClicked += e["name"] == "Play_Clicked";
+        EXPECT_EQ(playClicked, 1) << "the second tap within the second was not taken";
+        // Play loads the loading screen a second after the tap; online it asks for an interstitial 5 s in.
+        std::vector<double> shows;
+        for (const auto& e : level.dump["ads"]) {
+            if (e["format"] == "interstitial" && e["event"] == "show")
+                shows.push_back(e["time"].get<double>());
+        }
+        ASSERT_EQ(static_cast<int>(shows.size()), c.interstitials);
+        if (!shows.empty()) {
+            EXPECT_NEAR(shows[0], 2.5 + 1.0 + 5.0, 0.1);
+        }
+    }
 }
 
 TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
