@@ -158,3 +158,37 @@ TEST(SmashLevelSelectorTest, TilesFollowTheLevelReachedAndAnyOpenTileStartsTheGa
 
 }  // namespace
 }  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+int shippedLevels(const std::string& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(PAWLINE_ASSETS_DIR) / folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Level", 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(LevelSelectorTest, PagesCoverEveryShippedLevelAndNoPageIsEmpty) {
+    MenuScene scene;
+    ASSERT_TRUE(scene.ok());
+    struct Case {
+        const char* folder;
+        int maxPage;
+    };
+    for (const Case& c :
+         {Case{"Levels", scene.component<LevelSelector>("Canvas/LevelPanel")->maxPage},
+          Case{"ViduReRivar",
+               scene.component<SmashLevelSelector>("Canvas/ViduReRivarLevelPanel")->maxPage}}) {
+        SCOPED_TRACE(c.folder);
+        const int levels = shippedLevels(c.folder);
+        ASSERT_GT(levels, 0);
+        EXPECT_GE(c.maxPage * 8, levels) << "every level has a tile";
+        EXPECT_LT((c.maxPage - 1) * 8, levels) << "the last page shows at least one level";
+    }
+}
+
+}  // namespace
+}  // namespace pawline::test
