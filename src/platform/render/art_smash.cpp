@@ -170,6 +170,12 @@ void addSmashSprites(SpriteLibrary& library) {
     library.add({"icon/line/two", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconLines(p, 2); }});
     library.add({"icon/hint", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconBulb(p); }});
     library.add({"icon/skip", false, 1.0f, [](Painter& p, const SpriteArgs&) { iconSkip(p); }});
+    // The good character in tears, for the fail screen.
+    library.add({"hero/sad", false, 1.0f, [](Painter& p, const SpriteArgs& a) {
+                     SpriteArgs sad = a;
+                     sad.face = Face::weeping;
+                     SpriteLibrary::instance().draw("hero", p, sad);
+                 }});
 }
 
 }  // namespace pawline
