@@ -178,6 +178,32 @@ TEST_F(WheelTest, SkinSegmentGivesALockedDogAndRefreshesTheShopsDogGrid) {
     EXPECT_FALSE(scene->object(item + "/DogLock").activeSelf());
 }
 
+TEST_F(WheelTest, OtherSegmentsGiveADogOneTimeInFive) {
+    open(0);
+    int dogs = 0, showers = 0;
+    for (int draw = 0; draw < 100; ++draw) {
+        for (int d = 1; d < 6; ++d) Prefs::setInt(keys::dog(d), 0);
+        scene->object(panel + "/CoinShower").setActive(false);
+        wheel->lockedIndex = {1, 2, 3, 4, 5};
+        wheel->Gift();
+        bool dog = false;
+        for (int d = 1; d < 6; ++d) dog = dog || Prefs::getInt(keys::dog(d)) == 1;
+        dogs += dog;
+        showers += shown(panel + "/CoinShower");
+        EXPECT_NE(dog, shown(panel + "/CoinShower")) << "one prize, a dog or coins";
+    }
+    std::cout << "100 draws: " << dogs << " dogs, " << showers << " coin showers\n";
+    EXPECT_GE(dogs, 8);
+    EXPECT_LE(dogs, 35);
+    // With no dog left to give, every draw is coins.
+    for (int draw = 0; draw < 20; ++draw) {
+        scene->object(panel + "/CoinShower").setActive(false);
+        wheel->lockedIndex.clear();
+        wheel->Gift();
+        EXPECT_TRUE(shown(panel + "/CoinShower"));
+    }
+}
+
 TEST_F(WheelTest, EveryDogOwnedTurnsASkinSegmentIntoCoins) {
     open(4, {{"dog1", 1}, {"dog2", 1}, {"dog3", 1}, {"dog4", 1}, {"dog5", 1}});
     EXPECT_TRUE(wheel->lockedIndex.empty());
