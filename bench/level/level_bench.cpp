@@ -1,7 +1,7 @@
-// Every shipped rescue level's solution played headless without rendering, as the level tests and the
-// level report play them: simulated seconds per wall second for each level and their median (the goal is
-// 70 times real time on one core), and where the time goes: the physics step with its contact reports,
-// the components' hooks (FixedUpdate, Update, LateUpdate), and the rest of the frame (delayed calls,
+// Every shipped level's solution (rescue and Vidu Re Rivar) played headless without rendering, as the level
+// tests and the level report play them: simulated seconds per wall second for each level and their median
+// (the goal is 70 times real time on one core), and where the time goes: the physics step with its contact
+// reports, the components' hooks (FixedUpdate, Update, LateUpdate), and the rest of the frame (delayed calls,
 // sequences, tweens, UI layout, audio, destruction).
 
 #include <algorithm>
@@ -32,12 +32,13 @@ json readJson(const fs::path& file) {
     return json::parse(text.str());
 }
 
-std::vector<double> countdowns() {
+/// A countdown list of a scene's component: the rescue HUD's "timelvl", Vidu Re Rivar's "timer".
+std::vector<double> countdowns(const char* scene, const char* component, const char* field) {
     std::vector<double> out;
-    const json scene = readJson(fs::path(PAWLINE_ASSETS_DIR) / "Scenes" / "Level.json");
-    for (const auto& o : scene["objects"]) {
+    const json doc = readJson(fs::path(PAWLINE_ASSETS_DIR) / "Scenes" / (std::string(scene) + ".json"));
+    for (const auto& o : doc["objects"]) {
         for (const auto& c : o.value("components", json::array())) {
-            if (c["type"] == "UIManager") out = c["timelvl"].get<std::vector<double>>();
+            if (c["type"] == component) out = c[field].get<std::vector<double>>();
         }
     }
     return out;
@@ -52,10 +53,12 @@ struct Result {
 };
 
 /// One play of a solution; false when the run could not be set up.
-bool play(const fs::path& solution, double seconds, const fs::path& dataDir, Result& out) {
+bool play(const fs::path& solution, const char* scene, std::vector<std::pair<std::string, int>> presets,
+          double seconds, const fs::path& dataDir, Result& out) {
     RunOptions options;
     options.headless = true;
-    options.scene = "Level";
+    options.scene = scene;
+    options.presets = std::move(presets);
     options.scriptFile = solution.string();
     options.seconds = seconds;
     options.offline = true;
@@ -70,9 +73,11 @@ bool play(const fs::path& solution, double seconds, const fs::path& dataDir, Res
     // bench/startup), so the level's sounds are made before the clock starts.
     if (Content* content = app.world().service<Content>()) {
         for (const char* clip :
-             {"Music/rescue1", "Music/rescue2", "Music/rescue3", "Sounds/buzz", "Sounds/yelp", "Sounds/fail",
-              "Sounds/win", "Sounds/button", "Sounds/break", "Sounds/kiss1", "Sounds/kiss2", "Sounds/kiss3",
-              "Sounds/reward", "Sounds/coins", "Sounds/love", "Sounds/scribble"}) {
+             {"Music/rescue1",   "Music/rescue2", "Music/rescue3", "Sounds/buzz",  "Sounds/yelp",
+              "Sounds/fail",     "Sounds/win",    "Sounds/button", "Sounds/break", "Sounds/kiss1",
+              "Sounds/kiss2",    "Sounds/kiss3",  "Sounds/reward", "Sounds/coins", "Sounds/love",
+              "Sounds/scribble", "Music/smash",   "Sounds/pop",    "Sounds/smash", "Sounds/blast",
+              "Sounds/hit"}) {
             if (auto made = content->assets().load<AudioClip>(clip, error)) made->ready();
         }
     }
@@ -86,7 +91,9 @@ bool play(const fs::path& solution, double seconds, const fs::path& dataDir, Res
     return status == 0;
 }
 
-double liftOf(const json& events) {
+/// The last release of a solution: a list of events, or {"set": ..., "events": [...]}.
+double liftOf(const json& script) {
+    const json& events = script.is_array() ? script : script["events"];
     double t = 0.0;
     for (const auto& e : events) {
         if (e["type"] == "up") t = e["t"].get<double>();
@@ -95,22 +102,29 @@ double liftOf(const json& events) {
 }
 
 int run() {
-    const std::vector<double> timelvl = countdowns();
+    const std::vector<double> timelvl = countdowns("Level", "UIManager", "timelvl");
+    // Vidu Re Rivar's list has an entry per level number (entry 0 unused).
+    const std::vector<double> timer = countdowns("ViduReRivar", "SmashUIManager", "timer");
     const fs::path data = fs::temp_directory_path() / ("pawline_level_bench_" + std::to_string(::getpid()));
     std::vector<Result> results;
-    for (const char* set : {"classic", "love"}) {
+    for (const std::string set : {"classic", "love", "vrr"}) {
+        const bool smash = set == "vrr";
         for (int n = 1;; ++n) {
             const fs::path solution = fs::path(PAWLINE_SOLUTIONS_DIR) / set / (std::to_string(n) + ".json");
             if (!fs::exists(solution)) break;
-            const double countdown = n <= static_cast<int>(timelvl.size()) ? timelvl[n - 1] : 10.0;
-            const double seconds = liftOf(readJson(solution)["events"]) + countdown + 1.6;
+            const std::vector<double>& list = smash ? timer : timelvl;
+            const size_t entry = smash ? static_cast<size_t>(n) : static_cast<size_t>(n - 1);
+            const double countdown = entry < list.size() ? list[entry] : 10.0;
+            const double seconds = liftOf(readJson(solution)) + countdown + 1.6;
             // The fastest of three plays: the machine may be busy with other work.
             Result best;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 fs::remove_all(data);
                 Result r;
-                r.level = std::string(set) + " " + std::to_string(n);
-                if (!play(solution, seconds, data, r)) return 1;
+                r.level = set + " " + std::to_string(n);
+                std::vector<std::pair<std::string, int>> presets;
+                if (smash) presets.push_back({"SmashLevels", n});
+                if (!play(solution, smash ? "ViduReRivar" : "Level", presets, seconds, data, r)) return 1;
                 if (best.wall == 0.0 || r.wall < best.wall) best = r;
             }
             results.push_back(best);
