@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/content/json_fields.h"
 #include "platform/core/layers.h"
 #include "platform/core/prefab.h"
+#include "platform/core/world.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/edge_collider_2d.h"
@@ -332,6 +334,9 @@ TEST_F(TiledMapTest, ProjectFileTypesMatchTheGame) {
             // A class carries fields of the component it is named after ("Collider": any collider's).
             auto component = content.components().create(name == "Collider" ? "BoxCollider2D" : name);
             ASSERT_TRUE(component);
+            // On an object, as every component is when its fields are read (a collider names its body).
+            World world;
+            world.createObject("Holder").attach(component);
             json fields;
             JsonFieldWriter writer(fields);
             component->fields(writer);

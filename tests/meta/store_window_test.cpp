@@ -30,8 +30,13 @@ TEST(StoreWindow, TapOnALockOffersTheVideoAndADragScrollsTheGridInstead) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path dump = dir / "dump.json";
-    const pid_t game = spawnOn({PAWLINE_BINARY, "--set", "coins=50", "--seconds", "14", "--dump-state",
-                                dump.string(), "--data-dir", dir.string()},
+    // How long this machine needs to build the scene, and how long a frame lasts: the waits below follow.
+    const GamePace pace =
+        measureGamePace(display.name, {PAWLINE_BINARY, "--data-dir", (dir / "pace-data").string()}, dir / "pace.json");
+    const double loading = std::chrono::duration<double>(pace.loading).count();
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t game = spawnOn({PAWLINE_BINARY, "--set", "coins=50", "--seconds", std::to_string(14 + loading),
+                                "--dump-state", dump.string(), "--data-dir", dir.string()},
                                display.name);
     ASSERT_GT(game, 0);
     std::string window;
@@ -40,8 +45,9 @@ TEST(StoreWindow, TapOnALockOffersTheVideoAndADragScrollsTheGridInstead) {
         window = runOn(display.name, "xdotool search --name Pawline | head -n 1");
     }
     ASSERT_FALSE(window.empty()) << "the window did not open";
-    // The home screen opens under the advertising splash for its first 2 s, which takes no taps.
-    std::this_thread::sleep_for(3000ms);
+    // The scene is built (as long as the short run needed, and half as long again); the home screen then
+    // opens under the advertising splash for its first 2 s, which takes no taps.
+    std::this_thread::sleep_until(started + pace.loading * 3 / 2 + pace.play(3000ms));
     // Window pixels of the 540 x 960 window: half the canvas units, y from the top.
     auto to = [&](int x, int y) {
         runOn(display.name,
@@ -49,23 +55,23 @@ TEST(StoreWindow, TapOnALockOffersTheVideoAndADragScrollsTheGridInstead) {
     };
     auto tap = [&](int x, int y) {
         to(x, y);
-        std::this_thread::sleep_for(150ms);
+        std::this_thread::sleep_for(pace.frames(4, 150ms));
         runOn(display.name, "xdotool mousedown 1");
-        std::this_thread::sleep_for(120ms);
+        std::this_thread::sleep_for(pace.frames(4, 120ms));
         runOn(display.name, "xdotool mouseup 1");
-        std::this_thread::sleep_for(600ms);
+        std::this_thread::sleep_for(pace.frames(12, 600ms));
     };
     tap(387, 52);   // the home screen's store button
     tap(379, 430);  // dog 1's lock: 100 coins, 50 in hand
     tap(270, 645);  // the offer's "no thanks"
     // A drag from dog 3's lock up by 260 pixels.
     to(379, 668);
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(pace.frames(4, 150ms));
     runOn(display.name, "xdotool mousedown 1");
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(pace.frames(4, 100ms));
     for (int step = 1; step <= 13; ++step) {
         to(379, 668 - step * 20);
-        std::this_thread::sleep_for(40ms);
+        std::this_thread::sleep_for(pace.frames(2, 40ms));
     }
     runOn(display.name, "xdotool mouseup 1");
 

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,5 +97,52 @@ struct VirtualDisplay {
     }
     ~VirtualDisplay() { stop(); }
 };
+
+/// How fast the game runs on this machine: how long it needs to build its first scene before the first
+/// frame (slow in a sanitizer build, where its sounds are made at load) and how long a frame lasts,
+/// measured by one second of play on the display. Window tests wait by these instead of assuming a speed.
+struct GamePace {
+    std::chrono::steady_clock::duration loading{};
+    std::chrono::steady_clock::duration frame = std::chrono::milliseconds(17);
+
+    /// Long enough for n frames, and at least atLeast.
+    std::chrono::steady_clock::duration frames(int n, std::chrono::steady_clock::duration atLeast) const {
+        return std::max(atLeast, frame * n);
+    }
+    /// The clock time a stretch of play takes: a frame counts as at most a tenth of a second of play, so
+    /// slower frames make the game's time fall behind the clock.
+    std::chrono::steady_clock::duration play(std::chrono::steady_clock::duration gameTime) const {
+        const std::chrono::duration<double> tenth(0.1);
+        if (frame <= tenth) return gameTime;
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(gameTime) * (std::chrono::duration<double>(frame) / tenth));
+    }
+};
+
+/// Runs the game (args, without --seconds or --dump-state) for one second of play and measures its pace.
+inline GamePace measureGamePace(const std::string& display, std::vector<std::string> args,
+                                const std::filesystem::path& dump) {
+    using Clock = std::chrono::steady_clock;
+    args.insert(args.end(), {"--seconds", "1", "--dump-state", dump.string()});
+    GamePace pace;
+    const auto start = Clock::now();
+    const pid_t pid = spawnOn(args, display);
+    if (pid <= 0) return pace;
+    waitpid(pid, nullptr, 0);
+    const auto wall = Clock::now() - start;
+    std::ifstream in(dump);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"frame\":");
+    const long frames = at == std::string::npos ? 0 : std::atol(text.c_str() + at + 8);
+    if (frames > 0) {
+        // At ten frames a second or more, one second of play is one second of clock; slower, the frames
+        // share what the run took beyond loading.
+        pace.frame = frames >= 10
+                         ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / frames
+                         : wall / (frames + 1);
+    }
+    pace.loading = std::max<Clock::duration>(wall - std::chrono::seconds(1), Clock::duration::zero());
+    return pace;
+}
 
 }  // namespace pawline::testing_support
