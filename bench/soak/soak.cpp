@@ -88,6 +88,7 @@ struct SoakLevel {
     int number;
     std::vector<ScriptEvent> solution;
     double solutionEnd = 0.0;
+    std::map<std::string, int> keys;  ///< saved keys the solution sets before it plays
 };
 
 std::vector<SoakLevel> findLevels(const fs::path& root) {
@@ -105,12 +106,20 @@ std::vector<SoakLevel> findLevels(const fs::path& root) {
         for (const auto& [number, file] : files) {
             std::string error;
             auto doc = readJsonFile(file, file.string(), error);
+            // A list of events, or {"events": [...], "set": {saved keys the solution needs}}.
+            std::map<std::string, int> keys;
+            if (doc && doc->is_object()) {
+                const nlohmann::json preset = doc->value("set", nlohmann::json::object());
+                for (const auto& [key, value] : preset.items())
+                    if (value.is_number_integer()) keys[key] = value.get<int>();
+                doc = doc->contains("events") ? (*doc)["events"] : doc->value("script", nlohmann::json());
+            }
             auto events = doc ? parseInputScript(*doc, error) : std::nullopt;
             if (!events) {
                 std::fprintf(stderr, "soak: %s\n", error.c_str());
                 std::exit(1);
             }
-            SoakLevel level{&set, number, std::move(*events)};
+            SoakLevel level{&set, number, std::move(*events), 0.0, std::move(keys)};
             for (const ScriptEvent& e : level.solution) level.solutionEnd = std::max(level.solutionEnd, e.t);
             out.push_back(std::move(level));
         }
@@ -150,6 +159,7 @@ public:
     bool play(const SoakLevel& level) {
         if (store_) {
             for (const auto& [key, value] : level.set->prefs(level.number)) store_->setInt(key, value);
+            for (const auto& [key, value] : level.keys) store_->setInt(key, value);
         }
         UIManager::sceneIndex = level.set->buildIndex;
         world().loadScene("Loading");

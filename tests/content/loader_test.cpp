@@ -182,6 +182,15 @@ TEST_F(LoaderTest, MalformedJsonNamesTheFileAndPosition) {
     error.clear();
     EXPECT_FALSE(local.buildScene(world, "Huge", error));
     EXPECT_EQ(error, "Scenes/Huge.json: number overflow parsing '7e777'");
+
+    // A name typed with a line break in it stays on the error's one line (found by the scene fuzz target).
+    std::ofstream(scratch.inside / "Scenes" / "Break.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spe\ned": 1}]}]})";
+    local.components().add<Probe>();
+    error.clear();
+    EXPECT_FALSE(local.buildScene(world, "Break", error));
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_NE(error.find("spe\\ned"), std::string::npos) << error;
 }
 
 TEST_F(LoaderTest, DumpShowsRegisteredFields) {

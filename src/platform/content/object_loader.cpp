@@ -44,6 +44,22 @@ bool ObjectLoader::fail(const std::string& path, const std::string& field, const
     if (!path.empty()) error_ += ": object '" + path + "'" + (source.empty() ? "" : " (" + source + ")");
     if (!field.empty()) error_ += (source.empty() ? ": field '" : ": property '") + field + "'";
     error_ += ": " + message;
+    // Names in the message come from the file: a line break typed into one (a key "a\nb") is shown as
+    // \n, so the error stays one line.
+    std::string line;
+    for (const char c : error_) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\t')
+            line += "\\t";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            line += '?';
+        else
+            line += c;
+    }
+    error_ = std::move(line);
     return false;
 }
 
