@@ -15,10 +15,14 @@ std::string nameOf(const Shipped& level) {
     return std::string(level.set) + std::to_string(level.number);
 }
 
+/// Every level with a solution under tests/levels, from 1 up to the first number without one, so a
+/// level added with its solution is proven without touching this list.
 std::vector<Shipped> shippedLevels() {
     std::vector<Shipped> out;
-    for (int n = 1; n <= 10; ++n) out.push_back({"classic", n});
-    for (int n = 1; n <= 10; ++n) out.push_back({"love", n});
+    for (const char* set : {"classic", "love"}) {
+        const fs::path dir = fs::path(PAWLINE_SOLUTIONS_DIR) / set;
+        for (int n = 1; fs::exists(dir / (std::to_string(n) + ".json")); ++n) out.push_back({set, n});
+    }
     return out;
 }
 
@@ -112,7 +116,7 @@ TEST_P(NextLevelPays, TheRewardOnceAndTheCounterMovesOn) {
     const RunnerResult r = runLevel(dir, run);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(stateOf(r), 2);
-    const int reward = 20;  // levels 1 to 10
+    const int reward = (level.number - 1) / 10 * 10 + 20;  // 20 for levels 1 to 10, 30 from 11 to 20
     EXPECT_EQ(r.component("Canvas/WinPanel/Panel/RewardRow/Reward", "UIText")["text"],
               std::to_string(reward));
     EXPECT_EQ(r.component("Canvas/WinPanel/Panel/Bonus/Reward3x", "UIText")["text"],
