@@ -59,7 +59,7 @@ TEST_F(HomeScenario, PlayGoesThroughLoadingToTheClassicLevelAndIsCounted) {
         // Play loads the loading screen a second after the tap; online it asks for an interstitial 5 s in.
         std::vector<double> shows;
         for (const auto& e : level.dump["ads"]) {
-            if (e["format"] == "interstitial" && e["event"] == "show")
+            if (e.value("format", "") == "interstitial" && e.value("event", "") == "show")
                 shows.push_back(e["time"].get<double>());
         }
         ASSERT_EQ(static_cast<int>(shows.size()), c.interstitials);
@@ -94,7 +94,7 @@ TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
     EXPECT_FALSE(shown(watched, "Canvas/ModeAdPanel"));
     EXPECT_TRUE(shown(watched, "Canvas/Home/Logo"));
     bool rewarded = false;
-    for (const auto& e : watched.dump["ads"]) rewarded = rewarded || e["event"] == "reward";
+    for (const auto& e : watched.dump["ads"]) rewarded = rewarded || e.value("event", "") == "reward";
     EXPECT_TRUE(rewarded);
 
     const RunnerResult next =
