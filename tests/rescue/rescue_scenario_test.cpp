@@ -169,5 +169,28 @@ TEST_F(RescueScenario, OnlyTheLineIsCaughtByTheSpider) {
     EXPECT_EQ(r.component("Level6(Clone)/Actors/Dog/Dog0", "Rigidbody2D")["gravityScale"], 1.0);
 }
 
+// A phone with a notch: the HUD sits below it, every control moved down by the notch and no more (the
+// window is 960 pixels tall, the canvas 1920 units).
+TEST_F(RescueScenario, WithANotchTheHudSitsBelowIt) {
+    const auto positions = [&](const std::string& extra) {
+        LevelRun run;
+        run.seconds = 0.2;
+        run.extra = extra;
+        RunnerResult r = runLevel(dir, run);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r;
+    };
+    const RunnerResult plain = positions("");
+    const RunnerResult notched = positions("--safe-area-top 120");
+    for (const char* path : {"Canvas/HUD/Replay", "Canvas/HUD/Skip", "Canvas/HUD/LevelText",
+                             "Canvas/HUD/Coins", "Canvas/HUD/InkBar", "Canvas/HUD/Clock"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(plain.object(path).contains("position"));
+        const double before = plain.object(path)["position"][1].get<double>();
+        const double after = notched.object(path)["position"][1].get<double>();
+        EXPECT_DOUBLE_EQ(before - after, 240.0);
+    }
+}
+
 }  // namespace
 }  // namespace pawline::test
