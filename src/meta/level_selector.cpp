@@ -4,6 +4,7 @@
 #include "meta/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_text.h"
 #include "smash/level_item.h"
 
 namespace pawline {
@@ -12,6 +13,7 @@ void LevelSelector::fields(FieldVisitor& v) {
     v("currentPage", currentPage);
     v("maxPage", maxPage);
     v("itemList", itemList);
+    v("pageText", pageText);
 }
 
 void LevelSelector::start() {
@@ -27,6 +29,7 @@ void LevelSelector::onEnable() {
 void LevelSelector::RefreshItem() {
     const int unlocked = Prefs::getInt(keys::unlockLevel);
     const int page = currentPage;
+    if (pageText) pageText->text = std::to_string(page + 1) + " / " + std::to_string(maxPage);
     refreshLevelTiles(itemList, page, [unlocked, page](int i) { return page * 8 + i <= unlocked; });
 }
 

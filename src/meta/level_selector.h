@@ -7,6 +7,8 @@
 
 namespace pawline {
 
+class UIText;
+
 /// The classic level chooser on the home screen's level panel: pages of eight tiles, open up to
 /// "UnlockLevel"; an open tile starts that classic level in the rescue scene at once (no loading screen),
 /// whichever mode was played last.
@@ -33,6 +35,8 @@ public:
     int maxPage = 1;
     /// The eight tile objects of a page in page order, each carrying a LevelItem.
     std::vector<Ref<GameObject>> itemList;
+    /// Shows which page is up ("1 / 3"), when set.
+    Ref<UIText> pageText;
 };
 
 }  // namespace pawline

@@ -4,6 +4,7 @@
 #include "meta/global_values.h"
 #include "meta/menu_support.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
 #include "smash/level_item.h"
 
@@ -13,6 +14,7 @@ void SmashLevelSelector::fields(FieldVisitor& v) {
     v("currentPage", currentPage);
     v("maxPage", maxPage);
     v("itemList", itemList);
+    v("pageText", pageText);
 }
 
 void SmashLevelSelector::start() {
@@ -29,6 +31,7 @@ void SmashLevelSelector::onEnable() {
 void SmashLevelSelector::RefreshItem() {
     const int reached = GlobalValues::SmashLevels();
     const int page = currentPage;
+    if (pageText) pageText->text = std::to_string(page + 1) + " / " + std::to_string(maxPage);
     refreshLevelTiles(itemList, page, [reached, page](int i) { return i + page * 8 < reached; });
 }
 

@@ -7,6 +7,8 @@
 
 namespace pawline {
 
+class UIText;
+
 /// The Vidu Re Rivar level selector on its home-screen panel: pages of eight tiles, open up to the level
 /// reached ("SmashLevels"); an open tile starts the game through the loading screen. Vidu Re Rivar plays
 /// the level reached whichever open tile was tapped.
@@ -33,6 +35,8 @@ public:
     int maxPage = 1;
     /// The eight tile objects of a page in page order, each carrying a LevelItem.
     std::vector<Ref<GameObject>> itemList;
+    /// Shows which page is up ("1 / 3"), when set.
+    Ref<UIText> pageText;
 };
 
 }  // namespace pawline

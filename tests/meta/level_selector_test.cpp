@@ -114,10 +114,14 @@ TEST(LevelSelectorTest, PageArrowsStopAtTheEndsAndShowingReturnsToPageOne) {
         EXPECT_EQ(page(), maxPage - 1);
         EXPECT_EQ(scene.buttonSounds(), sounds + maxPage + 2);
         EXPECT_EQ(tilesOf(scene, c.panel).front().number, std::to_string((maxPage - 1) * 8 + 1));
+        EXPECT_EQ(scene.component<UIText>(std::string(c.panel) + "/Card/Page")->text,
+                  std::to_string(maxPage) + " / " + std::to_string(maxPage));
         scene.tap(c.close);
         scene.tap(c.open);
         EXPECT_EQ(page(), 0);
         EXPECT_EQ(tilesOf(scene, c.panel).front().number, "1");
+        EXPECT_EQ(scene.component<UIText>(std::string(c.panel) + "/Card/Page")->text,
+                  "1 / " + std::to_string(maxPage));
     }
 }
 
