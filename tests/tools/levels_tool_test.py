@@ -59,6 +59,10 @@ class Outcomes(unittest.TestCase):
             o = levels.run_level(game, "classic", 1, [], 1, 1.0, [Path(d)])
             self.assertEqual(o.error, "pawline: no scene Level")
             self.assertFalse(o.won)
+            # A game that cannot be started at all (being rebuilt, say) is an error of that run only.
+            game.chmod(0o644)
+            o = levels.run_level(game, "classic", 1, [], 1, 1.0, [Path(d)])
+            self.assertEqual(o.error, f"cannot run {game}: Permission denied")
 
 
 class Strokes(unittest.TestCase):

@@ -272,6 +272,8 @@ def run_level(binary, set_name, number, events, seed, seconds, folders, screensh
             proc = subprocess.run(args, capture_output=True, text=True, timeout=max(120, seconds * 4))
         except subprocess.TimeoutExpired:
             return Outcome(error="the run did not end")
+        except OSError as e:
+            return Outcome(error=f"cannot run {binary}: {e.strerror}")
         if proc.returncode != 0:
             lines = proc.stderr.strip().splitlines() or [f"exit status {proc.returncode}"]
             return Outcome(error=lines[-1])
@@ -391,6 +393,8 @@ class LevelRow:
     idle_won: bool = False
     random_won: int = 0
     random_runs: int = 0
+    solution_errors: int = 0
+    idle_error: bool = False
     errors: list = field(default_factory=list)
     thumbnail: str = ""
 
@@ -406,8 +410,10 @@ def report_table(rows, strokes):
              "|---|---:|---:|---:|---:|:---:|---:|"]
     for r in rows:
         sol = f"{r.seeds_won}/{len(SEEDS)}" if r.solution else "no solution"
+        if r.solution_errors:
+            sol += f" ({r.solution_errors} runs failed)"
         stars = "★" * r.stars if r.stars else "–"
-        idle = "**won**" if r.idle_won else "lost"
+        idle = "error" if r.idle_error else ("**won**" if r.idle_won else "lost")
         share = f"{r.random_won}/{r.random_runs} ({100 * r.random_won / r.random_runs:.0f} %)" if r.random_runs else "–"
         lines.append(f"| {SETS[r.set_name]['title']} | {r.number} | {sol} | {stars} | {fmt_ink(r)} | {idle} | {share} |")
     return "\n".join(lines)
@@ -481,6 +487,8 @@ def build_report(args):
                 print(f"  {done}/{len(jobs)} runs", file=sys.stderr)
             if outcome.error:
                 row.errors.append(f"{kind} seed {seed}: {outcome.error}")
+                row.solution_errors += kind == "solution"
+                row.idle_error |= kind == "idle"
                 continue
             if kind == "solution":
                 row.seeds_won += outcome.won
@@ -495,7 +503,9 @@ def build_report(args):
 
     table = report_table(rows, args.strokes)
     trends = trend_lines(rows)
-    problems = [f"- {SETS[r.set_name]['title']} {r.number}: {e}" for r in rows for e in r.errors[:3]]
+    # One line per level: its first problem and how many runs had one.
+    problems = [f"- {SETS[r.set_name]['title']} {r.number}: {r.errors[0]}"
+                + (f" (and {len(r.errors) - 1} more runs)" if len(r.errors) > 1 else "") for r in rows if r.errors]
     text = "\n".join([table, ""] + trends)
     if problems:
         text += "\n\nProblems:\n" + "\n".join(problems)
