@@ -32,7 +32,7 @@ class Outcomes(unittest.TestCase):
              True, 0, ""),
             ("vrr won", "vrr",
              dump([{"type": "SmashUIManager", "winPanel": "Canvas/Win", "isFailed": False}],
-                  extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": True, "components": []}]), True, 0, ""),
+                  extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": True, "components": []}]), True, 3, ""),
             ("vrr failed", "vrr",
              dump([{"type": "SmashUIManager", "winPanel": "Canvas/Win", "isFailed": True}],
                   extra_objects=[{"path": "Canvas/Win", "activeInHierarchy": True, "components": []}]), False, 0, ""),

@@ -231,6 +231,7 @@ def read_outcome(set_name, dump):
         for _, ui in components_of(dump, "SmashUIManager"):
             panel = by_path.get(ui.get("winPanel") or "")
             out.won = bool(panel and panel.get("activeInHierarchy")) and not ui.get("isFailed", False)
+            out.stars = 3 if out.won else 0  # every Vidu Re Rivar win shows all three stars
             out.state = "won" if out.won else ("failed" if ui.get("isFailed") else "playing")
             out.error = ""
             break
