@@ -81,10 +81,21 @@ struct VirtualDisplay {
             pid = spawnOn({"Xvfb", name, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, "");
             if (pid <= 0) return false;
             for (int i = 0; i < 100; ++i) {
-                if (fs::exists(socket)) return true;
+                // Ours only while it runs: a server that found the number taken (a test of the same
+                // binary started on it a moment before) ends at once, and the socket is the other's.
+                if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                    pid = -1;
+                    break;
+                }
+                if (fs::exists(socket)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+                    pid = -1;
+                    break;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            stop();
+            if (pid > 0) stop();
         }
         return false;
     }
