@@ -1,5 +1,6 @@
 // Every shipped level is proven: its solution wins under five seeds, a weak attempt does not, and the
-// win panel's "next" pays the level's reward once and moves the level counter on.
+// win panel's "next" pays the level's reward once and moves the level counter on. The Challange set
+// plays the classic levels against a drawing clock: each classic solution wins there too.
 
 #include "rescue_test_support.h"
 
@@ -7,7 +8,7 @@ namespace pawline::test {
 namespace {
 
 struct Shipped {
-    const char* set;  // "classic" or "love"
+    const char* set;  // "classic", "love", or "challange" (the classic levels and their solutions)
     int number;       // counted from 1
 };
 
@@ -26,9 +27,28 @@ std::vector<Shipped> shippedLevels() {
     return out;
 }
 
+/// The classic levels played as the Challange set.
+std::vector<Shipped> challangeLevels() {
+    std::vector<Shipped> out;
+    for (const Shipped& level : shippedLevels()) {
+        if (std::string(level.set) == "classic") out.push_back({"challange", level.number});
+    }
+    return out;
+}
+
+/// Where a set's solutions are kept: the Challange set replays the classic ones.
+const char* solutionSetOf(const Shipped& level) {
+    return std::string(level.set) == "challange" ? "classic" : level.set;
+}
+
+/// The Challange drawing clock, in seconds.
+constexpr double challangeClock = 40.0;
+
 /// The presets that choose the level, as the home screen would leave them.
 std::map<std::string, int> presetsOf(const Shipped& level) {
     if (std::string(level.set) == "love") return {{"LoveMode", 1}, {"LoveLevel", level.number - 1}};
+    if (std::string(level.set) == "challange")
+        return {{"ChallangeMode", 1}, {"ChallangeLevel", level.number - 1}};
     return {{"CurrentLevel", level.number - 1}};
 }
 
@@ -43,14 +63,19 @@ class SolutionWins : public LevelTest, public ::testing::WithParamInterface<std:
 
 TEST_P(SolutionWins, UnderThisSeed) {
     const auto [level, seed] = GetParam();
-    const json solution = solutionOf(level.set, level.number);
+    const json solution = solutionOf(solutionSetOf(level), level.number);
     ASSERT_TRUE(solution.contains("events"));
-    for (auto& [key, value] : presetsOf(level)) {
+    const Shipped own{solutionSetOf(level), level.number};
+    for (auto& [key, value] : presetsOf(own)) {
         EXPECT_EQ(solution["set"].value(key, -999), value) << "the solution presets " << key;
     }
     LevelRun run;
     run.events = solution["events"];
     run.presets = presetsOf(level);
+    if (std::string(level.set) == "challange") {
+        // The finger lifts with most of the drawing clock left: a player needs the time to aim.
+        EXPECT_LT(liftOf(run.events), challangeClock / 2) << "the stroke is finished well within the clock";
+    }
     run.seed = seed;
     // The stroke, the countdown, and the second before the stars are given.
     run.seconds = liftOf(run.events) + countdownOf(level.number) + 1.6;
@@ -61,14 +86,24 @@ TEST_P(SolutionWins, UnderThisSeed) {
     EXPECT_TRUE(activeInScene(r, "Canvas/WinPanel"));
     EXPECT_FALSE(activeInScene(r, "Canvas/Fail"));
     EXPECT_EQ(unexpectedErrors(r), std::vector<std::string>{});
+    if (std::string(level.set) == "challange") {
+        // The set's counter chose the classic level, and its clock stopped at the lift with time to spare.
+        EXPECT_TRUE(activeInScene(r, "Level" + std::to_string(level.number) + "(Clone)"));
+        EXPECT_GT(r.component("GameManager", "UIManager")["timer2"].get<double>(), challangeClock / 2);
+    }
+}
+
+std::string seededName(const ::testing::TestParamInfo<std::tuple<Shipped, int>>& p) {
+    return nameOf(std::get<0>(p.param)) + "_seed" + std::to_string(std::get<1>(p.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolutionWins,
                          ::testing::Combine(::testing::ValuesIn(shippedLevels()), ::testing::Range(1, 6)),
-                         [](const auto& p) {
-                             return nameOf(std::get<0>(p.param)) + "_seed" +
-                                    std::to_string(std::get<1>(p.param));
-                         });
+                         seededName);
+// The seeds are proven on the classic set; one is enough to show the clock changes nothing else.
+INSTANTIATE_TEST_SUITE_P(Challange, SolutionWins,
+                         ::testing::Combine(::testing::ValuesIn(challangeLevels()), ::testing::Values(1)),
+                         seededName);
 
 class WeakAttemptLoses : public LevelTest, public ::testing::WithParamInterface<Shipped> {};
 
