@@ -38,11 +38,11 @@ TEST(SmashFlow, HudShowsTheLevelTheStrokesAndTheReward) {
         Prefs::use(nullptr);
         SmashScene scene(c.fixture, c.level);
         ASSERT_TRUE(scene.ok());
-        EXPECT_EQ(textOf(scene, "Canvas/TopBar/LevelText"), "Level " + std::to_string(c.level));
+        EXPECT_EQ(textOf(scene, "Canvas/HUD/TopBar/LevelText"), "Level " + std::to_string(c.level));
         EXPECT_EQ(scene.ui()->coins, c.reward);
         EXPECT_EQ(GlobalValues::smashCurrentLevel, c.level);
         EXPECT_EQ(scene.ui()->numberOfLine, c.twoStrokes ? 2 : 1);
-        EXPECT_EQ(scene.shown("Canvas/LineHolder"), c.twoStrokes);
+        EXPECT_EQ(scene.shown("Canvas/HUD/LineHolder"), c.twoStrokes);
         if (c.twoStrokes) {
             EXPECT_EQ(scene.ui()->lineHodler->sprite, scene.ui()->twoLine);
         }
@@ -69,7 +69,7 @@ TEST(SmashFlow, BrokenLevelMapIsReportedAndTheSceneCarriesOn) {
     EXPECT_NE(error.find("ViduReRivar/Level1"), std::string::npos) << error;
     EXPECT_NE(error.find("SmashEnemy.crushSpeed"), std::string::npos) << error;
     EXPECT_FALSE(scene.ui()->level);
-    EXPECT_EQ(textOf(scene, "Canvas/TopBar/LevelText"), "Level 1");
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/TopBar/LevelText"), "Level 1");
     // Touches on a level with nothing in it change nothing and break nothing.
     scene.stroke({{-1.0f, 3.0f}, {1.0f, 3.0f}});
     scene.seconds(1.0f);
@@ -81,19 +81,19 @@ TEST(SmashFlow, CountdownEndFailsTheLevel) {
     SmashScene scene("one_stroke");
     ASSERT_TRUE(scene.ok());
     const float countdown = scene.ui()->timer[1];
-    EXPECT_FALSE(scene.shown("Canvas/Clock"));
+    EXPECT_FALSE(scene.shown("Canvas/HUD/Clock"));
     scene.stroke({{-3.0f, 3.5f}, {-1.0f, 3.5f}});
     scene.frames(2);
-    EXPECT_TRUE(scene.shown("Canvas/Clock"));
-    EXPECT_EQ(textOf(scene, "Canvas/Clock/Seconds"),
+    EXPECT_TRUE(scene.shown("Canvas/HUD/Clock"));
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/Clock/Seconds"),
               std::to_string(static_cast<int>(std::ceil(countdown - 0.05f))));
     scene.seconds(countdown - 0.5f);
     EXPECT_FALSE(scene.ui()->isFailed);
-    EXPECT_EQ(textOf(scene, "Canvas/Clock/Seconds"), "1");
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/Clock/Seconds"), "1");
     scene.seconds(0.6f);
     EXPECT_TRUE(scene.ui()->isFailed);
     EXPECT_FALSE(scene.ui()->isLevelEnd);
-    EXPECT_FALSE(scene.shown("Canvas/Clock"));
+    EXPECT_FALSE(scene.shown("Canvas/HUD/Clock"));
     EXPECT_TRUE(scene.shown("Canvas/FailPanel"));
     Animator* enemy = scene.object("Sheltered")->child(0)->getComponent<Animator>();
     EXPECT_EQ(enemy->state(), "end") << "the enemies cheer";
@@ -144,7 +144,7 @@ TEST(SmashFlow, AWinIsCountedOnceAndItsRewardPaidOnce) {
     EXPECT_EQ(Prefs::getInt(keys::coins), 120) << "the reward is saved whole when collected";
     EXPECT_EQ(GlobalValues::SmashLevels(), 2);
     scene.frames(1);
-    EXPECT_NE(textOf(scene, "Canvas/TopBar/CoinsText"), "120") << "the label counts up";
+    EXPECT_NE(textOf(scene, "Canvas/HUD/TopBar/CoinsText"), "120") << "the label counts up";
     // Pressed again, or the triple reward granted late: nothing more.
     scene.ui()->NextLevel();
     scene.ui()->GiveBonusReward();
@@ -153,7 +153,7 @@ TEST(SmashFlow, AWinIsCountedOnceAndItsRewardPaidOnce) {
     EXPECT_EQ(GlobalValues::SmashLevels(), 2);
     EXPECT_EQ(GlobalValues::smashCurrentLevel, 2);
     scene.seconds(1.0f);
-    EXPECT_EQ(textOf(scene, "Canvas/TopBar/CoinsText"), "120");
+    EXPECT_EQ(textOf(scene, "Canvas/HUD/TopBar/CoinsText"), "120");
 }
 
 TEST(SmashFlow, TripleRewardPaysThreeTimesAndMovesOn) {

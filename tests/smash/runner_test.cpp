@@ -18,10 +18,10 @@ struct RunResult {
     nlohmann::json dump;
 };
 
-RunResult runLevel(const fs::path& dir, int level) {
+RunResult runLevel(const fs::path& dir, int level, const std::string& extra = "") {
     const fs::path dump = dir / "s.json";
     std::ostringstream command;
-    command << PAWLINE_BINARY << " --headless --scene ViduReRivar --set SmashLevels=" << level
+    command << PAWLINE_BINARY << " --headless --scene ViduReRivar --set SmashLevels=" << level << " " << extra
             << " --seconds 3 --dump-state " << dump.string() << " --data-dir " << (dir / "data").string()
             << " 2>" << (dir / "stderr.txt").string();
     const int raw = std::system(command.str().c_str());
@@ -64,8 +64,8 @@ TEST(SmashRunner, PlaysTheSavedLevelWithItsHudAndNoErrors) {
         EXPECT_EQ(r.dump["scene"]["name"], "ViduReRivar");
         EXPECT_EQ(r.dump["scene"]["index"], 3);
         for (const auto& line : r.dump["log"]) EXPECT_NE(line["level"], "error") << line["message"];
-        EXPECT_EQ(componentOf(objectAt(r.dump, "Canvas/TopBar/LevelText"), "UIText")["text"], c.title);
-        const nlohmann::json& holder = objectAt(r.dump, "Canvas/LineHolder");
+        EXPECT_EQ(componentOf(objectAt(r.dump, "Canvas/HUD/TopBar/LevelText"), "UIText")["text"], c.title);
+        const nlohmann::json& holder = objectAt(r.dump, "Canvas/HUD/LineHolder");
         EXPECT_EQ(holder["activeInHierarchy"], c.twoStrokes);
         EXPECT_EQ(componentOf(holder, "UIImage")["sprite"], c.twoStrokes ? "icon/line/two" : "icon/line/one");
         const nlohmann::json& ui = componentOf(objectAt(r.dump, "Main Camera"), "SmashUIManager");
@@ -74,6 +74,25 @@ TEST(SmashRunner, PlaysTheSavedLevelWithItsHudAndNoErrors) {
         EXPECT_EQ(r.dump["statics"]["GlobalValues.smashCurrentLevel"], c.level);
         fs::remove_all(dir);
     }
+}
+
+// A phone with a notch: the HUD sits below it, every control moved down by the notch and no more (the
+// window is 960 pixels tall, the canvas 1920 units).
+TEST(SmashRunner, WithANotchTheHudSitsBelowIt) {
+    const fs::path dir = scratchDir("runner_notch");
+    const RunResult plain = runLevel(dir, 1);
+    const RunResult notched = runLevel(dir, 1, "--safe-area-top 120");
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(notched.status, 0);
+    for (const char* path : {"Canvas/HUD/TopBar", "Canvas/HUD/TopBar/LevelText", "Canvas/HUD/HintButton",
+                             "Canvas/HUD/SkipButton", "Canvas/HUD/ReplayLevel"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(objectAt(plain.dump, path).contains("position"));
+        const double before = objectAt(plain.dump, path)["position"][1].get<double>();
+        const double after = objectAt(notched.dump, path)["position"][1].get<double>();
+        EXPECT_DOUBLE_EQ(before - after, 240.0);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
