@@ -57,6 +57,11 @@ fuzz: setup
 bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done
 
+# The level report: every level's solution under five seeds, stars, ink, and the share of random strokes
+# that win; a markdown table and a contact sheet in build/levels (tools/levels/levels.py --help).
+levels: build
+	@python3 tools/levels/levels.py --jobs $(JOBS) report $(LEVELS_ARGS)
+
 # The long session: the levels with solutions played one after another through the loading screen,
 # 10,000 loads, the resident memory printed along the way; soak-debug plays 500 under the sanitizers.
 soak: build

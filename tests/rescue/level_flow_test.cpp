@@ -367,7 +367,9 @@ TEST_F(LevelFlow, TheMusicFollowsThePlayersSwitch) {
         scene->frames(2);
         AudioSource& music = *audio.musicSource;
         EXPECT_EQ(music.isPlaying(), on);
-        if (on) EXPECT_FLOAT_EQ(music.volume(), 0.5f);
+        if (on) {
+            EXPECT_FLOAT_EQ(music.volume(), 0.5f);
+        }
         EXPECT_TRUE(scene->ui().startClock) << "the countdown runs either way";
     }
 }
