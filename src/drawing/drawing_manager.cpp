@@ -89,11 +89,7 @@ void DrawingManager::fields(FieldVisitor& v) {
 // ---- helpers ----
 
 Vec3 DrawingManager::fingerWorld() const {
-    const Input* input = inputOf(world());
-    const Camera* camera = Camera::main(world());
-    if (!input || !camera) return {};
-    const Vec2 screen = input->mousePosition();
-    return camera->screenToWorld(Vec3{screen.x, screen.y, 0.0f});
+    return pointerWorldPosition(world());
 }
 
 Vec3 DrawingManager::pointerPosition() const {

@@ -43,11 +43,7 @@ void SmashLineNew::start() {
 }
 
 Vec3 SmashLineNew::touchPoint() const {
-    const Input* input = inputOf(world());
-    const Camera* camera = Camera::main(world());
-    if (!input || !camera) return {};
-    const Vec2 screen = input->mousePosition();
-    Vec3 p = camera->screenToWorld(Vec3{screen.x, screen.y, 0.0f});
+    Vec3 p = pointerWorldPosition(world());
     p.z = 0.0f;
     return p;
 }

@@ -75,4 +75,12 @@ Input* inputOf(const World& world) {
     return world.system<Input>();
 }
 
+Vec3 pointerWorldPosition(const World& world) {
+    const Input* input = inputOf(world);
+    const Camera* camera = Camera::main(world);
+    if (!input || !camera) return {};
+    const Vec2 screen = input->mousePosition();
+    return camera->screenToWorld(Vec3{screen.x, screen.y, 0.0f});
+}
+
 }  // namespace pawline

@@ -96,4 +96,8 @@ private:
 /// The world's input system, or nullptr when input was not installed.
 Input* inputOf(const World& world);
 
+/// The pointer's position in world units through the main camera (z is the camera's); the origin when the
+/// world has no input or no main camera.
+Vec3 pointerWorldPosition(const World& world);
+
 }  // namespace pawline
