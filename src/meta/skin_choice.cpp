@@ -10,8 +10,9 @@ namespace pawline {
 int selectedSkin(std::string_view key, int count, Log& log) {
     const int index = Prefs::getInt(key);
     if (index >= 0 && index < count) return index;
-    log.error("Saved '" + std::string(key) + "' is " + std::to_string(index) + ", outside the " +
-              std::to_string(count) + " skins; skin 0 is shown");
+    const std::string line = "Saved '" + std::string(key) + "' is " + std::to_string(index) +
+                             ", outside the " + std::to_string(count) + " skins; skin 0 is shown";
+    if (!log.contains(line)) log.error(line);
     return 0;
 }
 

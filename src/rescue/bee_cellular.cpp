@@ -1,5 +1,7 @@
 #include "rescue/bee_cellular.h"
 
+#include "meta/saved_keys.h"
+#include "meta/skin_choice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "rescue/bee_controller.h"
@@ -23,7 +25,9 @@ void BeeCellular::start() {
     // The last child is not a skin choice (the hive's stand, or the only skin); it keeps its own look.
     for (size_t i = 0; i + 1 < skins.size(); ++i) skins[i]->setActive(false);
     if (!skins.empty())
-        skins[static_cast<size_t>(selectedSkin("currentHive", skins.size()))]->setActive(true);
+        skins[static_cast<size_t>(
+                  selectedSkin(keys::currentHive, static_cast<int>(skins.size()), world().log()))]
+            ->setActive(true);
 }
 
 void BeeCellular::update() {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "meta/audio_manager.h"
+#include "meta/saved_keys.h"
+#include "meta/skin_choice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -34,7 +36,8 @@ void BeeController::SetActiveSelectedBee() {
     const auto& skins = gameObject().children();
     if (skins.empty()) return;
     for (GameObject* skin : skins) skin->setActive(false);
-    skins[static_cast<size_t>(selectedSkin("currentBee", skins.size()))]->setActive(true);
+    skins[static_cast<size_t>(selectedSkin(keys::currentBee, static_cast<int>(skins.size()), world().log()))]
+        ->setActive(true);
 }
 
 void BeeController::start() {
@@ -44,7 +47,8 @@ void BeeController::start() {
     if (level && !level->dogList.empty()) {
         const int pick = world().random().range(0, static_cast<int>(level->dogList.size()));
         if (GameObject* holder = level->dogList[static_cast<size_t>(pick)].get()) {
-            if (GameObject* dog = selectedDogOf(*holder)) target = Ref<GameObject>(dog->shared_from_this());
+            if (GameObject* dog = selectedDogOf(*holder, world().log()))
+                target = Ref<GameObject>(dog->shared_from_this());
         }
     }
     timer = 0.0f;
@@ -62,7 +66,8 @@ void BeeController::fixedUpdate() {
     if (!dog || dog->destroyed()) return;
     const auto& skins = gameObject().children();
     if (!skins.empty()) {
-        GameObject* skin = skins[static_cast<size_t>(selectedSkin("currentBee", skins.size()))];
+        GameObject* skin = skins[static_cast<size_t>(
+            selectedSkin(keys::currentBee, static_cast<int>(skins.size()), world().log()))];
         if (auto* sprite = skin->getComponent<SpriteRenderer>())
             sprite->flipX = gameObject().position().x >= dog->position().x;
     }

@@ -1,6 +1,8 @@
 #include "rescue/dog_controller.h"
 
 #include "meta/audio_manager.h"
+#include "meta/saved_keys.h"
+#include "meta/skin_choice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -74,7 +76,8 @@ void DogParrent::SetActiveSelectedDog() {
     const auto& skins = gameObject().children();
     if (skins.empty()) return;
     for (GameObject* skin : skins) skin->setActive(false);
-    skins[static_cast<size_t>(selectedSkin("currentDog", skins.size()))]->setActive(true);
+    skins[static_cast<size_t>(selectedSkin(keys::currentDog, static_cast<int>(skins.size()), world().log()))]
+        ->setActive(true);
 }
 
 void Glass::fields(FieldVisitor& v) {
@@ -129,7 +132,7 @@ void Spider::onTriggerEnter(Collider& other) {
     if (!level) return;
     for (auto& holder : level->dogList) {
         GameObject* h = holder.get();
-        GameObject* dog = h ? selectedDogOf(*h) : nullptr;
+        GameObject* dog = h ? selectedDogOf(*h, world().log()) : nullptr;
         if (!dog) continue;
         if (auto* body = dog->getComponent<Rigidbody2D>()) body->setGravityScale(0.0f);
     }

@@ -1,5 +1,7 @@
 #include "rescue/game_controller.h"
 
+#include "meta/saved_keys.h"
+#include "meta/skin_choice.h"
 #include "platform/content/content.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefab.h"
@@ -28,14 +30,10 @@ const char* stateName(GameController::STATE state) {
     return "?";
 }
 
-int selectedSkin(const char* key, size_t count) {
-    const int stored = Prefs::getInt(key);
-    return stored >= 0 && static_cast<size_t>(stored) < count ? stored : 0;
-}
-
-GameObject* selectedDogOf(const GameObject& holder) {
-    if (holder.children().empty()) return nullptr;
-    return holder.child(static_cast<size_t>(selectedSkin("currentDog", holder.children().size())));
+GameObject* selectedDogOf(const GameObject& holder, Log& log) {
+    const auto& skins = holder.children();
+    if (skins.empty()) return nullptr;
+    return skins[static_cast<size_t>(selectedSkin(keys::currentDog, static_cast<int>(skins.size()), log))];
 }
 
 void GameController::fields(FieldVisitor& v) {
@@ -128,7 +126,7 @@ void GameController::ActiveDog() {
     if (!level) return;
     for (auto& holder : level->dogList) {
         GameObject* h = holder.get();
-        GameObject* dog = h ? selectedDogOf(*h) : nullptr;
+        GameObject* dog = h ? selectedDogOf(*h, world().log()) : nullptr;
         if (!dog) continue;
         if (auto* body = dog->getComponent<Rigidbody2D>()) body->setBodyType(BodyType::dynamicBody);
     }

@@ -23,12 +23,10 @@ public:
     std::vector<Ref<GameObject>> webList;
 };
 
-/// The dog in play of a holder: its child numbered by the saved "currentDog", or the first skin when the
-/// stored number names no skin of this holder.
-GameObject* selectedDogOf(const GameObject& holder);
+class Log;
 
-/// The skin index to show among `count` children for the stored choice `key`; 0 when the stored number
-/// is outside the skins there are (a damaged store, or a skin removed from the game).
-int selectedSkin(const char* key, size_t count);
+/// The dog in play of a holder: its child numbered by the saved "currentDog", or the first skin when the
+/// stored number names no skin of this holder (reported on `log`).
+GameObject* selectedDogOf(const GameObject& holder, Log& log);
 
 }  // namespace pawline

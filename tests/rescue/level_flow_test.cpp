@@ -2,6 +2,8 @@
 // result screens (stars, the reward, the counters) and the mended faults, in this process and through
 // the runner.
 
+#include <tuple>
+
 #include "meta/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -395,7 +397,8 @@ TEST(LevelSkins, DogsBeesAndHivesShowTheChosenSkin) {
             EXPECT_EQ(holder->child(i)->activeSelf(), static_cast<int>(i) == c.dogShown) << "dog skin " << i;
         for (size_t i = 0; i < hive->children().size(); ++i)
             EXPECT_EQ(hive->child(i)->activeSelf(), static_cast<int>(i) == c.hiveShown) << "hive skin " << i;
-        EXPECT_EQ(selectedDogOf(*holder), holder->child(static_cast<size_t>(c.dogShown)));
+        EXPECT_EQ(selectedDogOf(*holder, scene.world().log()),
+                  holder->child(static_cast<size_t>(c.dogShown)));
         // Play starts: the dog in play falls, and the hive's first bee shows the chosen bee.
         scene.controller().activeDog = true;
         scene.controller().ActiveDog();
@@ -411,6 +414,16 @@ TEST(LevelSkins, DogsBeesAndHivesShowTheChosenSkin) {
         EXPECT_EQ(Prefs::getInt("currentDog"), c.dog) << "nothing written back";
         EXPECT_EQ(Prefs::getInt("currentBee"), c.bee);
         EXPECT_EQ(Prefs::getInt("currentHive"), c.hive);
+        // A damaged choice is reported, once, though every bee looks it up every physics step.
+        for (const auto& [key, stored, shown] :
+             {std::tuple{"currentDog", c.dog, c.dogShown}, std::tuple{"currentBee", c.bee, c.beeShown},
+              std::tuple{"currentHive", c.hive, c.hiveShown}}) {
+            const std::string line = std::string("Saved '") + key + "' is " + std::to_string(stored);
+            long reports = 0;
+            for (const auto& entry : scene.world().log().entries())
+                reports += entry.message.rfind(line, 0) == 0 ? 1 : 0;
+            EXPECT_EQ(reports, stored == shown ? 0 : 1) << line;
+        }
     }
 }
 
