@@ -181,6 +181,9 @@ TEST(LoadNewTest, WaitsFourSecondsOfflineAndEightOnlineThenOpensTheAskedScene) {
             scene.seconds(2.1);
             EXPECT_TRUE(scene.shown("Canvas/Screen/AnimatedBird")) << "the bird comes at 6 s";
             EXPECT_FALSE(scene.shown("Canvas/Screen/Logo"));
+            EXPECT_FALSE(scene.shown("Canvas/Screen/AdCover"))
+                << "once the interstitial has been asked for, the screen no longer says an ad may play";
+            EXPECT_TRUE(scene.shown("Canvas/Screen/LoadingText"));
         }
         const double rest = scene.until("Home", c.wait);
         ASSERT_GE(rest, 0.0);
