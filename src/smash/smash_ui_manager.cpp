@@ -51,6 +51,7 @@ void SmashUIManager::fields(FieldVisitor& v) {
     v("store", store);
     v("spingWheel", spingWheel);
     v("winPanel", winPanel);
+    v("winCard", winCard);
     v("failPane", failPane);
     v("animatedCoins", animatedCoins);
     v("coinIcon", coinIcon);
@@ -230,6 +231,10 @@ void SmashUIManager::update() {
     }
     updateAdBar(adlaodingObj, adFiller, adFillerPercentage);
     updateAdBar(failadlaodingObj, failAdFiller, failAdFillerPercentage);
+    if (winCardUnderWheel && !wheelOpen()) {
+        winCardUnderWheel = false;
+        setShown(winCard, true);
+    }
 }
 
 void SmashUIManager::GameFail() {
@@ -338,6 +343,15 @@ void SmashUIManager::setShown(const Ref<GameObject>& object, bool shown) {
 bool SmashUIManager::shownInHierarchy(const Ref<GameObject>& object) {
     const GameObject* o = object.get();
     return o && o->activeInHierarchy();
+}
+
+bool SmashUIManager::wheelOpen() const {
+    const GameObject* slot = spingWheel.get();
+    if (!slot || !slot->activeInHierarchy()) return false;
+    for (const GameObject* panel : slot->children()) {
+        if (panel->activeSelf()) return true;
+    }
+    return false;
 }
 
 }  // namespace pawline

@@ -61,6 +61,9 @@ public:
     Ref<GameObject> store;
     Ref<GameObject> spingWheel;
     Ref<GameObject> winPanel;
+    /// The win screen's card (ribbon, stars, reward, buttons): it steps aside while the spin wheel is open
+    /// over it, so the wheel's title and the win ribbon never sit on each other.
+    Ref<GameObject> winCard;
     Ref<GameObject> failPane;
     Ref<GameObject> animatedCoins;
     Ref<GameObject> coinIcon;
@@ -110,10 +113,14 @@ public:
     bool winCounted = false;
     /// The reward has been collected (next level or triple reward); it is paid once.
     bool rewardCollected = false;
+    /// The win card is hidden under the open spin wheel and comes back when the wheel closes.
+    bool winCardUnderWheel = false;
 
 private:
     void setShown(const Ref<GameObject>& object, bool shown);
     static bool shownInHierarchy(const Ref<GameObject>& object);
+    /// The spin wheel's panel is on screen: its slot is shown and the panel in it has not closed itself.
+    bool wheelOpen() const;
     void hideBackgrounds();
     void updateAdBar(const Ref<GameObject>& bar, const Ref<UIImage>& filler, const Ref<UIText>& percentage);
     /// A 3-second timer on the tween manager whose end requests an interstitial.

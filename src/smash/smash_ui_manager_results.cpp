@@ -192,6 +192,10 @@ void SmashUIManager::GiveBonusReward() {
 
 void SmashUIManager::SpinWheelPanel() {
     setShown(spingWheel, true);
+    if (shownInHierarchy(winCard) && wheelOpen()) {
+        setShown(winCard, false);
+        winCardUnderWheel = true;
+    }
 }
 
 }  // namespace pawline

@@ -2,6 +2,7 @@
 // wheel after every fourth win.
 
 #include "meta/saved_keys.h"
+#include "meta/spining_wheel.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -224,10 +225,18 @@ TEST(SmashFlow, FourthWinInARunOpensTheSpinWheelOnce) {
         EXPECT_FALSE(scene.shown("Canvas/SpinWheelSlot"));
         scene.seconds(0.1f);
         EXPECT_EQ(scene.shown("Canvas/SpinWheelSlot"), win == 4);
+        // The win card steps aside while the wheel is open over it (its title would sit on the ribbon).
+        EXPECT_EQ(scene.shown("Canvas/WinPanel/Panel"), win != 4);
         if (win == 4) {
             EXPECT_TRUE(scene.shown("Canvas/SpinWheelSlot/SpinWheelPanel"));
             scene.frames(2);
             EXPECT_EQ(GlobalValues::spinWheelADCounter, 0) << "the wheel takes the four wins when it opens";
+            scene.world()
+                .findByPath("Canvas/SpinWheelSlot/SpinWheelPanel")
+                ->getComponent<SpiningWheel>()
+                ->ClosePanel();
+            scene.frames(1);
+            EXPECT_TRUE(scene.shown("Canvas/WinPanel/Panel")) << "the card comes back when the wheel closes";
         }
         scene.seconds(8.0f);
         if (win < 4) scene.ui()->NextLevel();
