@@ -33,10 +33,13 @@ void require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// What one input may cost is bounded: 64 points cross and fold enough to reach every branch of the
-// pipeline (long strokes, thousands of points, are the unit tests' business) and keep a run well under a
-// millisecond, so a CI-sized run covers a million inputs. Longer inputs are cut off here.
+// What one input may cost is bounded, so that a CI-sized run of a few workers covers a million inputs
+// (long strokes, thousands of points, are the unit tests' business). Paths of 64 points cross and fold
+// enough to reach every branch of the pipeline. A stroke costs far more per point: its outline is twice
+// as long and random points make it cross itself at nearly every pair of segments, so Clipper's work
+// grows with the square of its length; 32 points fold it as badly as any scribble can.
 constexpr size_t maxPoints = 64;
+constexpr size_t maxStrokePoints = 32;
 
 std::vector<Vec2> readPoints(const uint8_t* data, size_t size) {
     std::vector<Vec2> points;
@@ -92,8 +95,21 @@ bool isSimple(const std::vector<std::vector<Vec2>>& paths) {
 }
 
 // Every piece must be one Box2D takes as it is; hand each to Box2D for real, and step a world with them.
+// One world with its floor serves every input (making a world and its allocator costs more than the
+// check); the input's body leaves it afterwards.
+struct PieceWorld {
+    b2World world{b2Vec2(0.0f, -10.0f)};
+    PieceWorld() {
+        b2BodyDef groundDef;
+        b2Body* ground = pawline::box2d::createBody(world, groundDef);
+        if (auto floor = pawline::box2d::edge({-1e4f, -50.0f}, {1e4f, -50.0f}))
+            pawline::box2d::createFixture(*ground, *floor, 0.4f, 0.0f, false, 0);
+    }
+};
+
 void checkPieces(const pawline::ConvexDecomposition& d, bool simple) {
-    b2World world(b2Vec2(0.0f, -10.0f));
+    static PieceWorld pieceWorld;
+    b2World& world = pieceWorld.world;
     b2BodyDef def;
     def.type = b2_dynamicBody;
     b2Body* body = pawline::box2d::createBody(world, def);
@@ -115,12 +131,8 @@ void checkPieces(const pawline::ConvexDecomposition& d, bool simple) {
     // of a few percent, which costs mass accuracy, never a crash; it is held to a loose bound only.
     const bool exact = simple && d.problems.empty();
     require(area <= d.outlineArea * (exact ? 1.01f : 1.25f) + 1e-3f);
-    b2BodyDef groundDef;
-    b2Body* ground = pawline::box2d::createBody(world, groundDef);
-    if (auto floor = pawline::box2d::edge({-1e4f, -50.0f}, {1e4f, -50.0f})) {
-        pawline::box2d::createFixture(*ground, *floor, 0.4f, 0.0f, false, 0);
-    }
     for (int i = 0; i < 3; ++i) pawline::box2d::step(world, 0.02f, 8, 3);
+    pawline::box2d::destroyBody(world, body);
 }
 
 // The same points through the engine: a drawn body with a polygon or edge collider over a floor,
@@ -193,10 +205,11 @@ void throughTheEngine(const std::vector<std::vector<Vec2>>& paths, bool edge, bo
 }
 
 // A stroke's outline after each of its points, as the drawing hands it to its collider. A fold in the
-// band is cut by the general pipeline, and random points fold at every point: the first 32 points show
-// whether growing a band keeps its pieces right, at a fraction of the cost.
+// band is cut by the general pipeline again at every point, and random points fold at every point: the
+// first 8 points show whether growing a band keeps its pieces right (each step re-uses what the one
+// before cut) at a fraction of the cost; more only repeat the same steps on costlier folds.
 std::vector<std::vector<Vec2>> bandSteps(const std::vector<Vec2>& stroke, float width) {
-    constexpr size_t bandPoints = 32;
+    constexpr size_t bandPoints = 8;
     std::vector<std::vector<Vec2>> steps;
     for (size_t n = 1; n <= std::min(stroke.size(), bandPoints); ++n)
         steps.push_back(strokeOutline({stroke.begin(), stroke.begin() + static_cast<long>(n)}, width));
@@ -227,9 +240,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case Mode::stroke: {
             const float width = 0.01f + 0.5f * static_cast<float>(parameter) / 255.0f;
-            const std::vector<std::vector<Vec2>> paths{strokeOutline(points, width)};
+            const std::vector<Vec2> stroke(
+                points.begin(), points.begin() + static_cast<long>(std::min(points.size(), maxStrokePoints)));
+            const std::vector<std::vector<Vec2>> paths{strokeOutline(stroke, width)};
             checkPieces(pawline::decomposePolygon(paths), isSimple(paths));
-            const auto steps = bandSteps(points, width);
+            const auto steps = bandSteps(stroke, width);
             throughTheEngine(paths, false, false, &steps);
             break;
         }
