@@ -244,7 +244,10 @@ def read_outcome(set_name, dump):
         if isinstance(state, str):
             state = STATE_NAMES.get(state, state)
         out.state = state
-        out.won = state == FINISH
+        # A Love level whose dogs meet after a sting ends in FINISH with the fail banner up: that is a loss.
+        failed = any(obj.get("path") == "Canvas/Fail" and obj.get("activeInHierarchy")
+                     for obj in dump.get("objects", []))
+        out.won = state == FINISH and not failed
         break
     if out.state is None:
         out.error = "the state dump shows no GameController.currentState"
