@@ -1,7 +1,9 @@
 #include "menu_test_support.h"
 #include "meta/home_manager.h"
 #include "meta/safe_area_panel.h"
+#include "platform/input/camera.h"
 #include "platform/input/screen.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 
 namespace pawline::test {
@@ -15,6 +17,35 @@ float topPixel(MenuScene& scene, const std::string& path) {
     const Vec3 p = o->position();
     const Vec2 top = toPixels->apply(Vec2{p.x, p.y + rect->rect().max().y});
     return top.y;
+}
+
+/// A box on screen in pixels, y down.
+struct Box {
+    float left, top, right, bottom;
+    bool overlaps(const Box& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+Box uiBox(MenuScene& scene, const std::string& path) {
+    GameObject* o = scene.find(path);
+    auto* rect = o->getComponent<RectTransform>();
+    const auto toPixels = uiOf(scene.world())->canvasToPixels(scene.world(), *o);
+    const Vec3 p = o->position();
+    const Vec2 a = toPixels->apply(Vec2{p.x + rect->rect().min.x, p.y + rect->rect().min.y});
+    const Vec2 b = toPixels->apply(Vec2{p.x + rect->rect().max().x, p.y + rect->rect().max().y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+/// A world sprite's box as the main camera shows it.
+Box spriteBox(MenuScene& scene, const std::string& path) {
+    GameObject* o = scene.find(path);
+    const Vec2 half = o->getComponent<SpriteRenderer>()->size * 0.5f;
+    const Vec3 p = o->position();
+    const Camera* camera = Camera::main(scene.world());
+    const Vec3 a = camera->worldToScreen(Vec3{p.x - half.x, p.y - half.y, 0.0f});
+    const Vec3 b = camera->worldToScreen(Vec3{p.x + half.x, p.y + half.y, 0.0f});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 std::vector<SafeAreaPanel*> panels(MenuScene& scene) {
@@ -54,6 +85,34 @@ TEST(SafeAreaTest, WithANotchEveryPanelAndItsContentSitBelowIt) {
         EXPECT_EQ(p->_rectTransform->anchorMin, (Vec2{0.0f, 0.0f}));
         EXPECT_FLOAT_EQ(p->_rectTransform->anchorMax.x, 1.0f);
         EXPECT_FLOAT_EQ(p->_rectTransform->anchorMax.y, 840.0f / 960.0f);
+    }
+}
+
+// The home screen shares the safe area out between the top bar, the logo, the buttons and the meadow: a
+// notch takes its room from the logo's margins, never from the meadow, so the dogs stay in sight.
+TEST(SafeAreaTest, HomeKeepsTheMeadowDogsAndTheLogoClearOfTheButtonsWithAndWithoutANotch) {
+    const std::string home = "Canvas/Home/";
+    const std::vector<std::string> buttons = {"PlayButton",        "LoveButton", "ChallangeButton",
+                                              "LevelsButton",      "SpinButton", "SpinCaption",
+                                              "ViduReRivarButton", "SpinPointer"};
+    for (const int notch : {0, 120}) {
+        SCOPED_TRACE(::testing::Message() << "notch " << notch);
+        MenuScene scene({.safeAreaTop = notch});
+        ASSERT_TRUE(scene.ok());
+        for (const char* dog : {"DogLeft", "DogRight"}) {
+            const Box d = spriteBox(scene, dog);
+            for (const std::string& button : buttons)
+                EXPECT_FALSE(d.overlaps(uiBox(scene, home + button))) << dog << " under " << button;
+        }
+        const Box tagline = uiBox(scene, home + "Logo/Tagline");
+        const Box title = uiBox(scene, home + "Logo/Title");
+        EXPECT_LE(tagline.bottom, uiBox(scene, home + "PlayButton").top);
+        for (const char* top : {"CoinCounter", "StoreButton", "StoreButton/Caption", "SettingsButton",
+                                "SettingsButton/Caption"}) {
+            EXPECT_FALSE(title.overlaps(uiBox(scene, home + top))) << "title under " << top;
+            EXPECT_FALSE(uiBox(scene, home + "Logo/Paw").overlaps(uiBox(scene, home + top)))
+                << "paw under " << top;
+        }
     }
 }
 
