@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/render/offscreen_target.h"
+#include "platform/render/text_cache.h"
 
 namespace pawline {
 namespace {
@@ -86,6 +90,52 @@ TEST_F(PainterFixture, DegenerateInputDrawsNothingAndDoesNotFail) {
     painter->fillCircle({50, 50}, 0, Color{1, 1, 1, 1});
     EXPECT_EQ(at(5, 5).r, 0);
     EXPECT_EQ(at(50, 50).r, 0);
+}
+
+TEST(PainterText, LabelsCopiedOnWholePixelsLookLikeLabelsFilledAsTriangles) {
+    // The same outlined, coloured labels twice: upright on whole pixels (copied), and under a clip as
+    // large as the target (always filled as triangles).
+    std::string error;
+    auto copied = OffscreenTarget::create(160, 90, error);
+    auto filled = OffscreenTarget::create(160, 90, error);
+    ASSERT_TRUE(copied && filled) << error;
+    for (OffscreenTarget* target : {copied.get(), filled.get()}) {
+        Painter painter(target->renderer());
+        SDL_SetRenderDrawColor(target->renderer(), 40, 90, 160, 255);
+        SDL_RenderClear(target->renderer());
+        painter.begin(160, 90);
+        const Vec2 whole[4] = {{-1, -1}, {161, -1}, {161, 91}, {-1, 91}};
+        if (target == filled.get()) painter.pushClip(whole);
+        TextStyle style;
+        style.pixelSize = 28;
+        style.outlinePixels = 3;
+        // Pixels y down, as the UI's labels are placed after rounding to whole pixels.
+        painter.setTransform(Affine{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 90.0f});
+        EXPECT_GT(painter.drawText("Paw 12", style, {8, 82}, 1.0f, {1, 0.85f, 0.2f, 1}, {0.3f, 0.1f, 0, 1}).x,
+                  0);
+        style.outlinePixels = 0;
+        painter.drawText("+120", style, {70, 40}, 1.0f, {1, 1, 1, 0.7f}, {});
+        painter.flush();
+        SDL_RenderFlush(target->renderer());
+    }
+    // Triangles resample the image a little (its last column is stretched over the last pixel, the
+    // bottom row too), so each copied pixel is looked for among its neighbours; the colours, outline and
+    // place must match.
+    int unmatched = 0;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const SDL_Color c = copied->pixel(x, y);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const SDL_Color f = filled->pixel(std::clamp(x + dx, 0, 159), std::clamp(y + dy, 0, 89));
+                    found = std::abs(c.r - f.r) <= 6 && std::abs(c.g - f.g) <= 6 && std::abs(c.b - f.b) <= 6;
+                }
+            }
+            if (!found) ++unmatched;
+        }
+    }
+    EXPECT_LE(unmatched, 10);
 }
 
 }  // namespace

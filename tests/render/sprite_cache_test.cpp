@@ -5,9 +5,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -52,15 +54,46 @@ struct CachedScene {
             if (i % 7 == 2) s.flipX = true;
             if (i % 4 == 3) s.color = {1.0f, 0.7f, 0.6f, 0.6f};
         }
+        // Lines of every material over the sprites; the last one is moved between frames.
+        const char* materials[] = {"Default", "Outlined", "Glow", "Dashed", "Default"};
+        for (int l = 0; l < 5; ++l) {
+            auto& line = world.createObject("Line" + std::to_string(l)).addComponent<LineRenderer>();
+            std::vector<Vec3> points;
+            for (int i = 0; i < 40; ++i) {
+                const float u = static_cast<float>(i) / 39.0f;
+                points.push_back({-4.5f + u * 9.0f,
+                                  -6.0f + 3.0f * static_cast<float>(l) + std::sin(u * 9.0f + l) * 0.8f, 0});
+            }
+            line.setPositions(points);
+            line.material = materials[l];
+            line.startWidth = 0.35f;
+            line.endWidth = 0.12f;
+            line.startColor = {0.2f, 0.3f, 0.9f, 1};
+            line.endColor = {0.9f, 0.3f, 0.2f, 1};
+            line.sortingOrder = 4;
+            lines.push_back(&line);
+        }
     }
     void draw() { renderer->drawFrame(world); }
+    /// Moves the last line's middle point, as a stroke being drawn or a body falling does.
+    void moveLine(int frame) {
+        LineRenderer& line = *lines.back();
+        line.setPosition(20,
+                         line.getPosition(20) + Vec3{0.0f, 0.3f * static_cast<float>(frame % 2 ? 1 : -1), 0});
+    }
+    std::vector<LineRenderer*> lines;
 };
 
 TEST(SpriteCache, FramesCopiedFromTheCacheLookLikeFramesDrawnAsVectors) {
     CachedScene vectors(false);
     CachedScene cached(true);
-    // Frames at a standstill: the first keeps the still sprites, the second the animated ones too.
-    for (int frame = 0; frame < 3; ++frame) {
+    // Frames at a standstill: the first keeps the still sprites, the second the animated ones and the
+    // lines too; then one line changes on each frame, and must not be copied from its old image.
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame >= 2) {
+            vectors.moveLine(frame);
+            cached.moveLine(frame);
+        }
         vectors.draw();
         cached.draw();
         const auto d = testing::compareFrames(vectors.target->surface(), cached.target->surface());
@@ -70,6 +103,29 @@ TEST(SpriteCache, FramesCopiedFromTheCacheLookLikeFramesDrawnAsVectors) {
         EXPECT_LT(d.visibleShare, 0.02);
     }
     EXPECT_GT(cached.renderer->painter().spriteCache()->imageCount(), 0u);
+}
+
+TEST(SpriteCache, LinesCopiedFromImagesMatchTheirVectorsAndFollowChanges) {
+    CachedScene vectors(false);
+    CachedScene cached(true);
+    for (CachedScene* scene : {&vectors, &cached})
+        for (auto& object : scene->world.objects())
+            if (object->name().rfind("Sprite", 0) == 0) object->setActive(false);
+    // Alone over the sky, a copied line is within a few steps of its vectors on every pixel, and a line
+    // changed since the last frame is drawn where it is now, not where its image was made.
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame >= 2) {
+            vectors.moveLine(frame);
+            cached.moveLine(frame);
+        }
+        vectors.draw();
+        cached.draw();
+        const auto d = testing::compareFrames(vectors.target->surface(), cached.target->surface(), 6);
+        SCOPED_TRACE("frame " + std::to_string(frame) + ": " + d.describe());
+        EXPECT_EQ(d.visibleShare, 0.0);
+        EXPECT_LT(d.meanChannel, 0.1);
+    }
+    EXPECT_GT(cached.renderer->painter().spriteCache()->bytes(), 0u);
 }
 
 TEST(SpriteCache, TellsStillRecipesFromAnimatedOnes) {
@@ -100,7 +156,8 @@ TEST(SpriteCache, ImagesNotDrawnForAWhileAreReleased) {
     ASSERT_GT(cache.imageCount(), 0u);
     ASSERT_GT(cache.bytes(), 0u);
     for (auto& object : scene.world.objects())
-        if (object->name().rfind("Sprite", 0) == 0) object->setActive(false);
+        if (object->name().rfind("Sprite", 0) == 0 || object->name().rfind("Line", 0) == 0)
+            object->setActive(false);
     for (int frame = 0; frame < 200; ++frame) scene.draw();
     EXPECT_EQ(cache.imageCount(), 0u);
     EXPECT_EQ(cache.bytes(), 0u);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "platform/render/drawable.h"
 
 namespace pawline {
+
+struct LineStyle;
 
 /// A polyline through a list of points: relative to its object, or in world space. Its width and colour
 /// run from start to end along its length; joins and caps are round.
@@ -42,6 +46,13 @@ public:
     int sortingOrder = 0;
     std::string material = "Default";
     bool roundCaps = true;
+
+private:
+    /// The numbers that decide what this line looks like on the target, so that an unchanged line is
+    /// copied from an image instead of filled again.
+    std::vector<float> look(const std::vector<Vec2>& points, const WorldView& view, Color tint) const;
+    SDL_Rect pixelBounds(const std::vector<Vec2>& points, const WorldView& view,
+                         const LineStyle& widest) const;
 };
 
 }  // namespace pawline

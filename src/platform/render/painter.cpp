@@ -775,6 +775,22 @@ void Painter::polylineSolid(std::span<const Vec2> px, std::span<const float> hal
 
 void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color) {
     if (!texture) return;
+    // An image upright at its own size on whole pixels (a label, most of the time) is copied rather than
+    // filled as two triangles: the same pixels, several times cheaper on the software renderer.
+    const Affine& t = state_.transform;
+    int w = 0, h = 0;
+    if (clips_.empty() && t.b == 0.0f && t.c == 0.0f &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0) {
+        const Vec2 tl = t.apply({min.x, max.y}), br = t.apply({max.x, min.y});
+        const Vec2 corner{std::round(tl.x), std::round(tl.y)};
+        constexpr float slack = 0.01f;  // pixels
+        if (std::fabs(br.x - tl.x - static_cast<float>(w)) < slack &&
+            std::fabs(br.y - tl.y - static_cast<float>(h)) < slack && std::fabs(tl.x - corner.x) < slack &&
+            std::fabs(tl.y - corner.y) < slack) {
+            copyTexture(texture, Affine::translation(corner), w, h, color);
+            return;
+        }
+    }
     useTexture(texture);
     const Color c = tinted(color);
     const Vertex tl{state_.transform.apply({min.x, max.y}), c, {0.0f, 0.0f}};

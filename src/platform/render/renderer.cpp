@@ -62,10 +62,11 @@ void Renderer::drawBackground(World& world) {
     const Color bottom =
         camera && camera->backgroundBottomColor.a > 0.0f ? camera->backgroundBottomColor : top;
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
-    SDL_SetRenderDrawColor(target_->renderer(), 0, 0, 0, 255);
-    SDL_RenderClear(target_->renderer());
+    // An opaque sky copied over the whole game area hides whatever was there: no clear is needed.
     SpriteCache* cache = painter_->spriteCache();
     if (cache && cache->drawGradient(*painter_, target_->width(), target_->height(), top, bottom)) return;
+    SDL_SetRenderDrawColor(target_->renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(target_->renderer());
     const Vec2 corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
     const Color colors[4] = {top, top, bottom, bottom};
     painter_->fillConvexPixels(corners, colors, false);

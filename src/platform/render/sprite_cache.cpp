@@ -88,6 +88,25 @@ SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface, int x, int y, 
     return texture;
 }
 
+// The smallest rectangle holding every pixel drawn; empty (w 0) when nothing was.
+SDL_Rect drawnArea(const Scratch& scratch) {
+    const int w = scratch.surface()->w, h = scratch.surface()->h;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = scratch.row(y);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < x0) return {0, 0, 0, 0};
+    for (int y = y0; y <= y1; ++y) unpremultiply(scratch.row(y) + x0, x1 - x0 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 float fraction(float v) {
     return v - std::floor(v);
 }
@@ -98,6 +117,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [key, entry] : entries_) release(entry);
+    for (auto& [owner, layer] : layers_) release(layer.image);
     if (gradient_.texture) SDL_DestroyTexture(gradient_.texture);
 }
 
@@ -105,6 +125,7 @@ void SpriteCache::release(Entry& entry) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
     bytes_ -= static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
     entry.texture = nullptr;
+    entry.width = entry.height = 0;
 }
 
 bool SpriteCache::still(const SpriteDef& def) {
@@ -159,30 +180,74 @@ SpriteCache::Entry* SpriteCache::make(const Key& key, const SpriteArgs& args, Ve
         SpriteLibrary::instance().draw(key.def->name, p, args);
     });
     // Crop to what was drawn.
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
-        const Uint32* row = scratch.row(y);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
+    const SDL_Rect drawn = drawnArea(scratch);
     Entry entry;
     entry.scale = scale;
-    if (x1 >= x0) {
-        for (int y = y0; y <= y1; ++y) unpremultiply(scratch.row(y) + x0, x1 - x0 + 1);
-        entry.width = x1 - x0 + 1;
-        entry.height = y1 - y0 + 1;
-        entry.origin = {centre.x - static_cast<float>(x0), centre.y - static_cast<float>(y0)};
+    if (drawn.w > 0) {
+        entry.width = drawn.w;
+        entry.height = drawn.h;
+        entry.origin = {centre.x - static_cast<float>(drawn.x), centre.y - static_cast<float>(drawn.y)};
         entry.texture =
-            upload(renderer_, scratch.surface(), x0, y0, entry.width, entry.height, SDL_BLENDMODE_BLEND);
+            upload(renderer_, scratch.surface(), drawn.x, drawn.y, drawn.w, drawn.h, SDL_BLENDMODE_BLEND);
         if (!entry.texture) return nullptr;
         bytes_ += static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
     }
     return &(entries_[key] = entry);
+}
+
+bool SpriteCache::makeLayer(Layer& layer, const Affine& transform,
+                            const std::function<void(Painter&)>& recipe) {
+    const SDL_Rect& b = layer.bounds;
+    Scratch scratch(b.w, b.h);
+    if (!scratch.ok()) return false;
+    // Whole pixels apart from the target, so every edge falls on the same pixels as drawn there.
+    scratch.paint([&](Painter& p) {
+        p.setTransform(Affine::translation({-static_cast<float>(b.x), -static_cast<float>(b.y)}) * transform);
+        recipe(p);
+    });
+    const SDL_Rect drawn = drawnArea(scratch);
+    layer.made = true;
+    if (drawn.w == 0) return true;
+    Entry& image = layer.image;
+    image.texture =
+        upload(renderer_, scratch.surface(), drawn.x, drawn.y, drawn.w, drawn.h, SDL_BLENDMODE_BLEND);
+    if (!image.texture) {
+        layer.made = false;
+        return false;
+    }
+    image.width = drawn.w;
+    image.height = drawn.h;
+    image.origin = {static_cast<float>(b.x + drawn.x), static_cast<float>(b.y + drawn.y)};
+    bytes_ += static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h) * 4u;
+    return true;
+}
+
+bool SpriteCache::drawUnchanged(Painter& painter, const void* owner, std::vector<float> look, SDL_Rect bounds,
+                                const std::function<void(Painter&)>& recipe) {
+    // Layers of a faded picture show through each other; only the vectors draw that.
+    if (painter.tint().a < 1.0f) return false;
+    const SDL_Rect target{0, 0, painter.targetWidth(), painter.targetHeight()};
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&bounds, &target, &box)) return false;
+    Layer& layer = layers_[owner];
+    layer.image.lastUsed = frame_;
+    if (layer.look != look || !SDL_RectEquals(&layer.bounds, &box)) {
+        release(layer.image);
+        layer = Layer{};
+        layer.look = std::move(look);
+        layer.bounds = box;
+        layer.image.lastUsed = frame_;
+        return false;
+    }
+    if (!layer.made) {
+        if (bytes_ + static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u > budgetBytes) return false;
+        if (!makeLayer(layer, painter.transform(), recipe)) return false;
+    }
+    const Entry& image = layer.image;
+    if (image.texture)
+        painter.copyTexture(image.texture, Affine::translation(image.origin), image.width, image.height,
+                            Color{});
+    return true;
 }
 
 bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs& args) {
@@ -268,6 +333,14 @@ void SpriteCache::endFrame() {
         if (it->second.lastUsed + keepFrames < frame_) {
             release(it->second);
             it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (it->second.image.lastUsed + keepFrames < frame_) {
+            release(it->second.image);
+            it = layers_.erase(it);
         } else {
             ++it;
         }

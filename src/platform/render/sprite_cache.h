@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/affine.h"
 #include "platform/render/sprite_library.h"
 
 namespace pawline {
@@ -20,7 +23,8 @@ class Painter;
 /// animated one (a dog wagging its tail) is cached only once the same look is asked for twice, so a
 /// paused scene or a screenshot copies it while a playing one keeps drawing it as vectors. Images unused
 /// for a few seconds of frames are released, and the cache stays within a memory budget, drawing vectors
-/// beyond it. The sky gradient is kept the same way.
+/// beyond it. The sky gradient is kept the same way, and so are lines that did not move since the last
+/// frame.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -34,6 +38,13 @@ public:
     /// Fills the whole target with a vertical gradient copied from a cached image. False when the colours
     /// are not opaque (the caller blends them itself).
     bool drawGradient(Painter& painter, int width, int height, Color top, Color bottom);
+    /// Draws what recipe draws through the painter's transform, copied from an image of the target pixels
+    /// in `bounds` once the same owner asked for the same look (any numbers that decide the picture) on
+    /// two frames in a row: a line that stays put is copied instead of filled again each frame. False
+    /// when the caller should draw the recipe itself this time (a new or changed look, a faded painter,
+    /// nothing on the target, over budget).
+    bool drawUnchanged(Painter& painter, const void* owner, std::vector<float> look, SDL_Rect bounds,
+                       const std::function<void(Painter&)>& recipe);
     /// Ends a frame: releases images unused for a while.
     void endFrame();
 
@@ -64,7 +75,15 @@ private:
         Color top, bottom;
     };
 
+    struct Layer {
+        std::vector<float> look;
+        SDL_Rect bounds{};
+        bool made = false;  ///< the image is made (it may be empty: nothing drawn inside the bounds)
+        Entry image;        ///< origin: where the image's top-left pixel lies on the target
+    };
+
     Entry* make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
+    bool makeLayer(Layer& layer, const Affine& transform, const std::function<void(Painter&)>& recipe);
     void release(Entry& entry);
 
     SDL_Renderer* renderer_;
@@ -73,6 +92,7 @@ private:
     std::map<Key, Entry> entries_;
     std::map<Key, uint64_t> seen_;  ///< animated looks asked for once, with the frame
     std::map<const SpriteDef*, bool> still_;
+    std::map<const void*, Layer> layers_;
     Gradient gradient_;
 };
 
