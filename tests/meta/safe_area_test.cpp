@@ -37,11 +37,11 @@ Box uiBox(MenuScene& scene, const std::string& path) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-/// A world sprite's box as the main camera shows it.
-Box spriteBox(MenuScene& scene, const std::string& path) {
+/// A world sprite's box as the main camera shows it, `rise` world units above where it stands.
+Box spriteBox(MenuScene& scene, const std::string& path, float rise) {
     GameObject* o = scene.find(path);
     const Vec2 half = o->getComponent<SpriteRenderer>()->size * 0.5f;
-    const Vec3 p = o->position();
+    const Vec3 p = o->position() + Vec3{0.0f, rise, 0.0f};
     const Camera* camera = Camera::main(scene.world());
     const Vec3 a = camera->worldToScreen(Vec3{p.x - half.x, p.y - half.y, 0.0f});
     const Vec3 b = camera->worldToScreen(Vec3{p.x + half.x, p.y + half.y, 0.0f});
@@ -89,20 +89,29 @@ TEST(SafeAreaTest, WithANotchEveryPanelAndItsContentSitBelowIt) {
 }
 
 // The home screen shares the safe area out between the top bar, the logo, the buttons and the meadow: a
-// notch takes its room from the logo's margins, never from the meadow, so the dogs stay in sight.
+// notch takes its room from the spare room above the buttons, never from the meadow, so the dogs stay in
+// sight. Without a notch the buttons also clear the top of the dogs' hops (2 units up); a 120-pixel
+// notch leaves room for the dogs standing only.
 TEST(SafeAreaTest, HomeKeepsTheMeadowDogsAndTheLogoClearOfTheButtonsWithAndWithoutANotch) {
     const std::string home = "Canvas/Home/";
     const std::vector<std::string> buttons = {"PlayButton",        "LoveButton", "ChallangeButton",
                                               "LevelsButton",      "SpinButton", "SpinCaption",
                                               "ViduReRivarButton", "SpinPointer"};
-    for (const int notch : {0, 120}) {
-        SCOPED_TRACE(::testing::Message() << "notch " << notch);
-        MenuScene scene({.safeAreaTop = notch});
+    struct Case {
+        int notch;
+        float clearedRise;
+    };
+    for (const Case c : {Case{0, 2.0f}, Case{120, 0.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "notch " << c.notch);
+        MenuScene scene({.safeAreaTop = c.notch});
         ASSERT_TRUE(scene.ok());
         for (const char* dog : {"DogLeft", "DogRight"}) {
-            const Box d = spriteBox(scene, dog);
-            for (const std::string& button : buttons)
-                EXPECT_FALSE(d.overlaps(uiBox(scene, home + button))) << dog << " under " << button;
+            for (const float rise : {0.0f, c.clearedRise}) {
+                const Box d = spriteBox(scene, dog, rise);
+                for (const std::string& button : buttons)
+                    EXPECT_FALSE(d.overlaps(uiBox(scene, home + button)))
+                        << dog << " " << rise << " up under " << button;
+            }
         }
         const Box tagline = uiBox(scene, home + "Logo/Tagline");
         const Box title = uiBox(scene, home + "Logo/Title");
