@@ -3,7 +3,6 @@
 // xdotool is missing.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/virtual_display.h"
@@ -25,35 +23,31 @@ using namespace std::chrono_literals;
 using namespace testing_support;
 
 TEST(WindowEvents, HidingAndShowingTheWindowPauseAndResumeTheGame) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    if (!canDriveWindows()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start(153)) << "cannot start Xvfb";
     const fs::path dir = fs::temp_directory_path() / ("pawline_window_events_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path dump = dir / "dump.json";
-    const pid_t game = spawnOn({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", "5", "--dump-state",
-                                dump.string(), "--data-dir", dir.string()},
-                               display.name);
-    ASSERT_GT(game, 0);
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-        window = runOn(display.name, "xdotool search --name Pawline | head -n 1");
-    }
-    ASSERT_FALSE(window.empty()) << "the window did not open";
-    std::this_thread::sleep_for(1500ms);
-    runOn(display.name, "xdotool windowfocus --sync " + window);
-    std::this_thread::sleep_for(300ms);
-    runOn(display.name, "xdotool windowunmap --sync " + window);
-    std::this_thread::sleep_for(400ms);
-    runOn(display.name, "xdotool windowmap --sync " + window);
-    std::this_thread::sleep_for(300ms);
-    runOn(display.name, "xdotool windowfocus --sync " + window);
+    // How long this machine needs to build the scene, and how long a frame lasts: the waits below follow.
+    GameWindow game(display);
+    const GamePace& pace =
+        game.measurePace({PAWLINE_BINARY, "--scene", "Sandbox", "--data-dir", (dir / "pace-data").string()},
+                         dir / "pace.json");
+    const double loading = std::chrono::duration<double>(pace.loading).count();
+    ASSERT_TRUE(game.open({PAWLINE_BINARY, "--scene", "Sandbox", "--seconds", std::to_string(5 + loading),
+                           "--dump-state", dump.string(), "--data-dir", dir.string()}))
+        << "the window did not open";
+    game.waitUntilPlayed(1500ms);
+    game.command("windowfocus --sync");
+    game.waitFrames(10, 300ms);
+    game.command("windowunmap --sync");
+    game.waitFrames(10, 400ms);
+    game.command("windowmap --sync");
+    game.waitFrames(10, 300ms);
+    game.command("windowfocus --sync");
 
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(game.finish(), 0);
     std::ifstream in(dump);
     ASSERT_TRUE(in) << "no state dump";
     const auto doc = nlohmann::json::parse(in);

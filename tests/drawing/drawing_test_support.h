@@ -6,18 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "drawing/drawing_manager.h"
@@ -29,56 +24,30 @@
 #include "platform/physics/polygon_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/line_renderer.h"
+#include "support/game_runs.h"
 
 namespace pawline::test {
 
 namespace fs = std::filesystem;
-
-inline constexpr float frameSeconds = 1.0f / 60.0f;
-
-/// A scratch folder named after the running test, removed afterwards.
-inline fs::path scratchDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    fs::path dir = fs::temp_directory_path() / ("pawline_" + what + "_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using namespace testing_support;
 
 /// A scene loaded in this process and driven frame by frame. The drawing component's set-up has run once
 /// the constructor returns, so a test may change its fields afterwards (set-up overwrites many of them).
 class DrawingScene {
 public:
-    explicit DrawingScene(const std::string& scene, float frame = frameSeconds) : frame_(frame) {
-        dir_ = scratchDir("scene");
-        RunOptions options;
-        options.headless = true;
-        options.scene = scene;
-        options.dataDir = dir_.string();
-        options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
-        app_ = std::make_unique<GameApp>(options);
-        std::string error;
-        ok_ = app_->setUp(error);
-        EXPECT_TRUE(ok_) << error;
-        if (!ok_) return;
+    explicit DrawingScene(const std::string& scene, float frame = frameSeconds)
+        : frame_(frame), app_(runOptionsOf(scene), "scene") {
+        if (!app_.ok()) return;
         frames(1);
-        if (GameObject* object = world().find("DrawingManager")) drawing_ = object->getComponent<DrawingManager>();
+        if (GameObject* object = world().find("DrawingManager"))
+            drawing_ = object->getComponent<DrawingManager>();
         EXPECT_NE(drawing_, nullptr) << "the scene " << scene << " has no DrawingManager";
-    }
-    ~DrawingScene() {
-        app_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     DrawingScene(const DrawingScene&) = delete;
     DrawingScene& operator=(const DrawingScene&) = delete;
 
-    bool ok() const { return ok_ && drawing_; }
-    World& world() { return app_->world(); }
+    bool ok() const { return app_.ok() && drawing_; }
+    World& world() { return app_.world(); }
     DrawingManager& drawing() { return *drawing_; }
     PhysicsWorld& physics() { return *world().system<PhysicsWorld>(); }
     Input& input() { return *inputOf(world()); }
@@ -116,7 +85,8 @@ public:
     void drag(Vec2 a, Vec2 b, float stepLength = 0.05f) {
         const float length = distance(a, b);
         const int steps = std::max(1, static_cast<int>(std::ceil(length / stepLength)));
-        for (int i = 1; i <= steps; ++i) move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
     }
 
     /// Starts a stroke whose first point is exactly `first` (a world point on the screen's pixel grid):
@@ -159,85 +129,27 @@ public:
     }
 
 private:
+    static RunOptions runOptionsOf(const std::string& scene) {
+        RunOptions options;
+        options.scene = scene;
+        options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
+        return options;
+    }
+
     float frame_;
-    fs::path dir_;
-    std::unique_ptr<GameApp> app_;
+    HeadlessApp app_;
     DrawingManager* drawing_ = nullptr;
-    bool ok_ = false;
     bool down_ = false;
 };
-
-/// One `pawline --headless` run: its exit status, standard error and the parsed state dump.
-struct RunnerResult {
-    int status = -1;
-    std::string err;
-    nlohmann::json dump;
-
-    /// The dumped object with this path; an empty object when there is none.
-    const nlohmann::json& object(const std::string& path) const {
-        static const nlohmann::json none = nlohmann::json::object();
-        for (const auto& o : dump["objects"]) {
-            if (o["path"] == path) return o;
-        }
-        return none;
-    }
-    /// One component of a dumped object; an empty object when there is none.
-    static const nlohmann::json& componentOf(const nlohmann::json& object, const std::string& type) {
-        static const nlohmann::json none = nlohmann::json::object();
-        if (!object.contains("components")) return none;
-        for (const auto& c : object["components"]) {
-            if (c["type"] == type) return c;
-        }
-        return none;
-    }
-    const nlohmann::json& component(const std::string& path, const std::string& type) const {
-        return componentOf(object(path), type);
-    }
-    /// Paths of the drawn bodies ("Drawing" and a number, tagged "Line").
-    std::vector<std::string> drawnBodies() const {
-        std::vector<std::string> out;
-        for (const auto& o : dump["objects"]) {
-            if (o["name"].get<std::string>().rfind("Drawing", 0) == 0 && o["tag"] == "Line") out.push_back(o["path"]);
-        }
-        return out;
-    }
-    /// Paths of the live objects whose name starts with prefix.
-    std::vector<std::string> named(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& o : dump["objects"]) {
-            if (o["name"].get<std::string>().rfind(prefix, 0) == 0) out.push_back(o["path"]);
-        }
-        return out;
-    }
-};
-
-inline std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// Runs the pawline binary headless on a scene with a script of pointer events, for some seconds.
 /// extra holds more options (e.g. "--screenshot FILE").
 inline RunnerResult runScenario(const fs::path& dir, const std::string& scene, const nlohmann::json& script,
                                 double seconds, const std::string& extra = {}) {
-    const fs::path scriptFile = dir / "script.json";
-    const fs::path dumpFile = dir / "dump.json";
-    const fs::path errFile = dir / "stderr.txt";
-    std::ofstream(scriptFile) << script.dump(1);
-    fs::remove(dumpFile);
-    std::ostringstream command;
-    command << PAWLINE_BINARY << " --headless --data-dir " << (dir / "data").string() << " --assets "
-            << PAWLINE_TEST_DATA_DIR "/assets --scene " << scene << " --script " << scriptFile.string()
-            << " --seconds " << seconds << " --dump-state " << dumpFile.string() << " " << extra << " 2>"
-            << errFile.string();
-    const int raw = std::system(command.str().c_str());
-    RunnerResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = readText(errFile);
-    if (fs::exists(dumpFile)) r.dump = nlohmann::json::parse(readText(dumpFile));
-    return r;
+    std::ostringstream options;
+    options << "--assets " << PAWLINE_TEST_DATA_DIR "/assets --scene " << scene << " --seconds " << seconds
+            << " " << extra;
+    return runHeadless(dir, script, options.str());
 }
 
 /// Script events: a press, moves and a release at world positions.
@@ -263,6 +175,8 @@ inline double scriptDrag(nlohmann::json& script, double t, Vec2 a, Vec2 b, bool 
     return t;
 }
 
-inline Vec2 vec2(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<float>()}; }
+inline Vec2 vec2(const nlohmann::json& j) {
+    return {j[0].get<float>(), j[1].get<float>()};
+}
 
 }  // namespace pawline::test

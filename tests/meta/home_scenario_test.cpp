@@ -26,7 +26,7 @@ constexpr const char* quickAds =
     "--app ads.interstitial-seconds=1";
 
 TEST_F(HomeScenario, TheGameStartsAtHomeWithOneOfEachRunLongManager) {
-    const RunnerResult r = runGame(dir, json::array(), "--seconds 2");
+    const RunnerResult r = runHeadless(dir, json::array(), "--seconds 2");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dump["scene"], (json{{"index", 0}, {"name", "Home"}}));
     for (const char* manager :
@@ -38,7 +38,7 @@ TEST_F(HomeScenario, TheGameStartsAtHomeWithOneOfEachRunLongManager) {
 
 TEST_F(HomeScenario, PlayGoesThroughLoadingToTheClassicLevelAndIsCounted) {
     const json script = {click(2.5, "Canvas/Home/PlayButton"), click(2.8, "Canvas/Home/PlayButton")};
-    const RunnerResult loading = runGame(dir, script, "--seconds 5 --set UnlockLevel=2");
+    const RunnerResult loading = runHeadless(dir, script, "--seconds 5 --set UnlockLevel=2");
     ASSERT_EQ(loading.status, 0) << loading.err;
     EXPECT_EQ(loading.dump["scene"]["name"], "Loading");
     struct Case {
@@ -47,7 +47,8 @@ TEST_F(HomeScenario, PlayGoesThroughLoadingToTheClassicLevelAndIsCounted) {
     };
     for (const Case& c : {Case{"", 1}, Case{"--offline", 0}}) {
         SCOPED_TRACE(c.interstitials ? "online" : "offline");
-        const RunnerResult level = runGame(dir, script, std::string(quickAds) + " --seconds 14 " + c.network);
+        const RunnerResult level =
+            runHeadless(dir, script, std::string(quickAds) + " --seconds 14 " + c.network);
         ASSERT_EQ(level.status, 0) << level.err;
         EXPECT_EQ(level.dump["scene"]["name"], "Level");
         EXPECT_EQ(level.dump["prefs"]["CurrentLevel"], 2) << "the level reached, saved by the first run";
@@ -73,12 +74,12 @@ TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
     const json script = {click(6.0, "Canvas/Home/LoveButton"), click(6.5, "Canvas/ModeAdPanel/Card/Yes"),
                          click(10.0, "Canvas/Home/LoveButton")};
     {
-        const RunnerResult before = runGame(dir, json::array({script[0]}), "--seconds 6.2");
+        const RunnerResult before = runHeadless(dir, json::array({script[0]}), "--seconds 6.2");
         EXPECT_TRUE(shown(before, "Canvas/Home/LoveButton/Lock"));
         EXPECT_TRUE(shown(before, "Canvas/ModeAdPanel"));
     }
     fs::remove_all(dir / "data");
-    const RunnerResult offline = runGame(dir, script, std::string(quickAds) + " --offline --seconds 11");
+    const RunnerResult offline = runHeadless(dir, script, std::string(quickAds) + " --offline --seconds 11");
     ASSERT_EQ(offline.status, 0) << offline.err;
     EXPECT_FALSE(offline.dump["prefs"].contains("loveButton"));
     EXPECT_TRUE(shown(offline, "Canvas/Home/LoveButton/Lock"));
@@ -87,7 +88,7 @@ TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
 
     fs::remove_all(dir / "data");
     const RunnerResult watched =
-        runGame(dir, json::array({script[0], script[1]}), std::string(quickAds) + " --seconds 9");
+        runHeadless(dir, json::array({script[0], script[1]}), std::string(quickAds) + " --seconds 9");
     ASSERT_EQ(watched.status, 0) << watched.err;
     EXPECT_EQ(watched.dump["prefs"]["loveButton"], 1);
     EXPECT_FALSE(shown(watched, "Canvas/Home/LoveButton/Lock"));
@@ -98,19 +99,19 @@ TEST_F(HomeScenario, WatchingTheRewardedAdUnlocksLoveAndOfflineNothingUnlocks) {
     EXPECT_TRUE(rewarded);
 
     const RunnerResult next =
-        runGame(dir, json::array({click(2.5, "Canvas/Home/LoveButton")}), "--seconds 4");
+        runHeadless(dir, json::array({click(2.5, "Canvas/Home/LoveButton")}), "--seconds 4");
     EXPECT_EQ(next.dump["scene"]["name"], "Loading") << "unlocked, the next tap starts the Love levels";
     EXPECT_EQ(next.dump["prefs"]["LoveMode"], 1);
 }
 
 TEST_F(HomeScenario, EscapeAsksBeforeQuittingAndYesEndsTheRunWithStatusZero) {
     const json script = {keyEvent(2.5, "Escape"), click(3.0, "Canvas/ExitPanel/Card/Yes")};
-    const RunnerResult asked = runGame(dir, json::array({script[0]}), "--seconds 2.8");
+    const RunnerResult asked = runHeadless(dir, json::array({script[0]}), "--seconds 2.8");
     ASSERT_EQ(asked.status, 0) << asked.err;
     EXPECT_TRUE(shown(asked, "Canvas/ExitPanel"));
     EXPECT_FALSE(shown(asked, "Canvas/Home/Logo"));
 
-    const RunnerResult quit = runGame(dir, script, "--seconds 30");
+    const RunnerResult quit = runHeadless(dir, script, "--seconds 30");
     EXPECT_EQ(quit.status, 0) << quit.err;
     EXPECT_LT(quit.dump["frame"].get<int>(), 4 * 60) << "the run ended at the yes, long before its 30 s";
     bool logged = false;
@@ -122,15 +123,15 @@ TEST_F(HomeScenario, EscapeAsksBeforeQuittingAndYesEndsTheRunWithStatusZero) {
 TEST_F(HomeScenario, MusicSwitchedOffStaysOffAfterARestartAndInTheLevel) {
     const json off = {click(2.5, "Canvas/Home/SettingsButton"),
                       click(3.0, "Canvas/SettingPanel/Card/MusicRow/Toggle")};
-    const RunnerResult first = runGame(dir, off, "--seconds 3.5");
+    const RunnerResult first = runHeadless(dir, off, "--seconds 3.5");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.dump["prefs"]["Music"], 1);
     EXPECT_EQ(first.component("AudioManager/Music", "AudioSource")["volume"], 0.0);
     EXPECT_EQ(first.component("Canvas/SettingPanel/Card/MusicRow/State", "UIText")["text"], "OFF");
 
     // The same data folder: a second run of the game, straight into a level.
-    const RunnerResult again = runGame(dir, json::array({click(2.5, "Canvas/Home/PlayButton")}),
-                                       std::string(quickAds) + " --seconds 14");
+    const RunnerResult again = runHeadless(dir, json::array({click(2.5, "Canvas/Home/PlayButton")}),
+                                           std::string(quickAds) + " --seconds 14");
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.dump["scene"]["name"], "Level");
     EXPECT_EQ(again.component("AudioManager/Music", "AudioSource")["volume"], 0.0);

@@ -3,10 +3,8 @@
 // `pawline` has them), with its saved progress in a scratch folder of the running test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
+#include "support/game_runs.h"
 
 namespace pawline::test {
 
@@ -25,39 +24,15 @@ class MetaScene {
 public:
     explicit MetaScene(const std::string& scene, std::vector<std::pair<std::string, int>> presets = {},
                        unsigned long long seed = 1,
-                       std::vector<std::pair<std::string, std::string>> appSettings = {}) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dir_ = fs::temp_directory_path() / ("pawline_meta_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        RunOptions options;
-        options.headless = true;
-        options.scene = scene;
-        options.seed = seed;
-        options.dataDir = dir_.string();
-        options.presets = std::move(presets);
-        options.appSettings = std::move(appSettings);
-        options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
-        app_ = std::make_unique<GameApp>(options);
-        std::string error;
-        ok_ = app_->setUp(error);
-        EXPECT_TRUE(ok_) << error;
-        if (ok_) frames(1);
-    }
-    ~MetaScene() {
-        app_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+                       std::vector<std::pair<std::string, std::string>> appSettings = {})
+        : app_(runOptionsOf(scene, std::move(presets), seed, std::move(appSettings)), "meta") {
+        if (app_.ok()) frames(1);
     }
     MetaScene(const MetaScene&) = delete;
     MetaScene& operator=(const MetaScene&) = delete;
 
-    bool ok() const { return ok_; }
-    World& world() { return app_->world(); }
+    bool ok() const { return app_.ok(); }
+    World& world() { return app_.world(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world().frame(1.0f / 60.0f);
     }
@@ -88,9 +63,19 @@ public:
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<GameApp> app_;
-    bool ok_ = false;
+    static RunOptions runOptionsOf(const std::string& scene, std::vector<std::pair<std::string, int>> presets,
+                                   unsigned long long seed,
+                                   std::vector<std::pair<std::string, std::string>> appSettings) {
+        RunOptions options;
+        options.scene = scene;
+        options.seed = seed;
+        options.presets = std::move(presets);
+        options.appSettings = std::move(appSettings);
+        options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
+        return options;
+    }
+
+    testing_support::HeadlessApp app_;
 };
 
 }  // namespace pawline::test

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,25 +59,12 @@ struct LevelRun {
 };
 
 inline RunnerResult runLevel(const fs::path& dir, const LevelRun& run) {
-    const fs::path scriptFile = dir / "script.json";
-    const fs::path dumpFile = dir / "dump.json";
-    const fs::path errFile = dir / "stderr.txt";
     json presets = json::object();
     for (auto& [key, value] : run.presets) presets[key] = value;
-    std::ofstream(scriptFile) << json{{"set", presets}, {"events", run.events}}.dump(1);
-    fs::remove(dumpFile);
-    std::ostringstream command;
-    command << PAWLINE_BINARY << " --headless --data-dir " << (dir / "data").string();
-    if (run.fixtures) command << " --assets " << PAWLINE_TEST_DATA_DIR "/assets";
-    command << " --scene Level --script " << scriptFile.string() << " --seed " << run.seed << " --seconds "
-            << run.seconds << " --dump-state " << dumpFile.string() << " " << run.extra << " 2>"
-            << errFile.string();
-    const int raw = std::system(command.str().c_str());
-    RunnerResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = readText(errFile);
-    if (fs::exists(dumpFile)) r.dump = json::parse(readText(dumpFile));
-    return r;
+    std::ostringstream options;
+    if (run.fixtures) options << "--assets " << PAWLINE_TEST_DATA_DIR "/assets ";
+    options << "--scene Level --seed " << run.seed << " --seconds " << run.seconds << " " << run.extra;
+    return runHeadless(dir, json{{"set", presets}, {"events", run.events}}, options.str());
 }
 
 /// A short stroke in the top-left corner, far from every dog: it starts play and protects nothing.
@@ -151,32 +139,15 @@ inline int soundsPlayed(const RunnerResult& r, const std::string& object,
 /// A level scene in this process, driven frame by frame, with saved keys preset.
 class LevelScene {
 public:
-    explicit LevelScene(std::map<std::string, int> presets = {}, bool fixtures = true) {
-        dir_ = scratchDir("level");
-        RunOptions options;
-        options.headless = true;
-        options.scene = "Level";
-        options.dataDir = dir_.string();
-        if (fixtures) options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
-        // Offline, no interstitial comes between a result and its panel's buttons.
-        options.offline = true;
-        for (auto& p : presets) options.presets.push_back(p);
-        app_ = std::make_unique<GameApp>(options);
-        std::string error;
-        ok_ = app_->setUp(error);
-        EXPECT_TRUE(ok_) << error;
-        if (ok_) frames(1);
-    }
-    ~LevelScene() {
-        app_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+    explicit LevelScene(std::map<std::string, int> presets = {}, bool fixtures = true)
+        : app_(runOptionsOf(presets, fixtures), "level") {
+        if (app_.ok()) frames(1);
     }
     LevelScene(const LevelScene&) = delete;
     LevelScene& operator=(const LevelScene&) = delete;
 
-    bool ok() const { return ok_ && GameController::instance; }
-    World& world() { return app_->world(); }
+    bool ok() const { return app_.ok() && GameController::instance; }
+    World& world() { return app_.world(); }
     GameController& controller() { return *GameController::instance; }
     UIManager& ui() { return *controller().uiManager; }
     void frames(int n) {
@@ -190,9 +161,17 @@ public:
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<GameApp> app_;
-    bool ok_ = false;
+    static RunOptions runOptionsOf(const std::map<std::string, int>& presets, bool fixtures) {
+        RunOptions options;
+        options.scene = "Level";
+        if (fixtures) options.assetDirs = {PAWLINE_TEST_DATA_DIR "/assets"};
+        // Offline, no interstitial comes between a result and its panel's buttons.
+        options.offline = true;
+        for (auto& p : presets) options.presets.push_back(p);
+        return options;
+    }
+
+    HeadlessApp app_;
 };
 
 }  // namespace pawline::test

@@ -4,12 +4,11 @@
 // content folder under tests/smash/fixtures holding "ViduReRivar/Level1") or on the shipped levels.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
@@ -24,25 +23,13 @@
 #include "smash/smash_level_manager.h"
 #include "smash/smash_line_manager.h"
 #include "smash/smash_ui_manager.h"
+#include "support/game_runs.h"
 
 namespace pawline::test {
 
 namespace fs = std::filesystem;
 
-inline constexpr float frameSeconds = 1.0f / 60.0f;
-
-inline fs::path scratchDir(const std::string& what) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    fs::path dir =
-        fs::temp_directory_path() / ("pawline_" + what + "_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using namespace testing_support;
 
 inline std::string fixture(const std::string& name) {
     return PAWLINE_TEST_DATA_DIR "/fixtures/" + name;
@@ -53,32 +40,15 @@ class SmashScene {
 public:
     /// fixtureName: a folder under tests/smash/fixtures, or empty for the shipped levels.
     explicit SmashScene(const std::string& fixtureName, int levelNumber = 1, unsigned long long seed = 1,
-                        std::vector<std::pair<std::string, std::string>> appSettings = {}) {
-        dir_ = scratchDir("smash");
-        RunOptions options;
-        options.headless = true;
-        options.scene = "ViduReRivar";
-        options.seed = seed;
-        options.dataDir = dir_.string();
-        options.presets = {{"SmashLevels", levelNumber}};
-        if (!fixtureName.empty()) options.assetDirs = {fixture(fixtureName)};
-        options.appSettings = std::move(appSettings);
-        app_ = std::make_unique<GameApp>(options);
-        std::string error;
-        ok_ = app_->setUp(error);
-        EXPECT_TRUE(ok_) << error;
-        if (ok_) frames(1);
-    }
-    ~SmashScene() {
-        app_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+                        std::vector<std::pair<std::string, std::string>> appSettings = {})
+        : app_(runOptionsOf(fixtureName, levelNumber, seed, std::move(appSettings)), "smash") {
+        if (app_.ok()) frames(1);
     }
     SmashScene(const SmashScene&) = delete;
     SmashScene& operator=(const SmashScene&) = delete;
 
-    bool ok() const { return ok_ && const_cast<SmashScene*>(this)->ui(); }
-    World& world() { return app_->world(); }
+    bool ok() const { return app_.ok() && const_cast<SmashScene*>(this)->ui(); }
+    World& world() { return app_.world(); }
     Input& input() { return *inputOf(world()); }
     SmashUIManager* ui() {
         GameObject* camera = world().mainCamera();
@@ -162,9 +132,18 @@ public:
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<GameApp> app_;
-    bool ok_ = false;
+    static RunOptions runOptionsOf(const std::string& fixtureName, int levelNumber, unsigned long long seed,
+                                   std::vector<std::pair<std::string, std::string>> appSettings) {
+        RunOptions options;
+        options.scene = "ViduReRivar";
+        options.seed = seed;
+        options.presets = {{"SmashLevels", levelNumber}};
+        if (!fixtureName.empty()) options.assetDirs = {fixture(fixtureName)};
+        options.appSettings = std::move(appSettings);
+        return options;
+    }
+
+    HeadlessApp app_;
     bool down_ = false;
 };
 

@@ -1,13 +1,7 @@
 // In a real window under a virtual display: xdotool draws the solution of level 1 with the mouse and the
 // win screen opens.
 
-#include <signal.h>
-
 #include <chrono>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
 
 #include "smash_test_support.h"
 #include "support/virtual_display.h"
@@ -16,38 +10,17 @@ namespace pawline::test {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace pawline::testing_support;
 
 const fs::path pictures = PAWLINE_TEST_OUTPUT_DIR;
 
-int waitFor(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 /// Window pixels of a world point: the 540 x 960 window shows 20 world units of height.
-Vec2 pixelOf(Vec2 world) {
+Pixel pixelOf(Vec2 world) {
     constexpr float ppu = 960.0f / 20.0f;
-    return {(world.x + 270.0f / ppu) * ppu, (10.0f - world.y) * ppu};
-}
-
-nlohmann::json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
-const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"]) {
-        if (o["path"] == path) return &o;
-    }
-    return nullptr;
+    return {static_cast<int>((world.x + 270.0f / ppu) * ppu), static_cast<int>((10.0f - world.y) * ppu)};
 }
 
 TEST(SmashWindow, MouseDrawsTheSolutionOfLevelOneAndTheWinScreenOpens) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    if (!canDriveWindows()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start(230)) << "cannot start Xvfb";
     const fs::path dir = scratchDir("window");
@@ -55,64 +28,40 @@ TEST(SmashWindow, MouseDrawsTheSolutionOfLevelOneAndTheWinScreenOpens) {
     const fs::path dump = dir / "dump.json";
     const std::string data = (dir / "data").string();
 
-    // A first short run tells how long this machine takes to build the scene.
-    const auto firstStart = std::chrono::steady_clock::now();
-    const pid_t first = spawnOn({PAWLINE_BINARY, "--scene", "ViduReRivar", "--set", "SmashLevels=1",
-                                 "--seconds", "1", "--data-dir", data},
-                                display.name);
-    ASSERT_GT(first, 0);
-    ASSERT_EQ(waitFor(first), 0);
-    const auto loading =
-        std::max<std::chrono::steady_clock::duration>(std::chrono::steady_clock::now() - firstStart - 1s, 0s);
+    // A first short run tells how long this machine takes to build the scene and how fast it draws.
+    GameWindow game(display);
+    const GamePace& pace = game.measurePace(
+        {PAWLINE_BINARY, "--scene", "ViduReRivar", "--set", "SmashLevels=1", "--data-dir", data},
+        dir / "first.json");
+    ASSERT_EQ(pace.status, 0);
+    // The solution of level 1: a bar over the enemy.
     constexpr int steps = 24;
-    const auto stepPause = 80ms;
-    const auto beforeDrag = loading * 3 / 2 + 1s;
+    const Vec2 from{1.6f, 3.0f}, to{3.4f, 3.0f};
+    std::vector<Pixel> path;
+    for (int step = 0; step <= steps; ++step)
+        path.push_back(pixelOf(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps))));
+    const auto stepPause = pace.frames(3, 80ms);
+    const auto beforeDrag = pace.ready(1s);
     // Play on until the chain has fallen and the win screen has been open a while.
     const double playSeconds =
         std::chrono::duration<double>(beforeDrag + stepPause * (steps + 4)).count() + 5.0;
 
-    const auto gameStart = std::chrono::steady_clock::now();
-    const pid_t game = spawnOn({PAWLINE_BINARY, "--scene", "ViduReRivar", "--set", "SmashLevels=1",
-                                "--seconds", std::to_string(playSeconds), "--screenshot", shot.string(),
-                                "--dump-state", dump.string(), "--data-dir", data},
-                               display.name);
-    ASSERT_GT(game, 0);
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-        window = runOn(display.name, "xdotool search --name Pawline | head -n 1");
-    }
-    if (window.empty()) kill(game, SIGTERM);
-    ASSERT_FALSE(window.empty()) << "the window did not open";
-    std::this_thread::sleep_until(gameStart + beforeDrag);
-    auto moveTo = [&](Vec2 world) {
-        const Vec2 p = pixelOf(world);
-        runOn(display.name, "xdotool mousemove --window " + window + " " +
-                                std::to_string(static_cast<int>(p.x)) + " " +
-                                std::to_string(static_cast<int>(p.y)));
-    };
-    // The solution of level 1: a bar over the enemy.
-    const Vec2 from{1.6f, 3.0f}, to{3.4f, 3.0f};
-    moveTo(from);
-    std::this_thread::sleep_for(stepPause);
-    runOn(display.name, "xdotool mousedown 1");
-    std::this_thread::sleep_for(stepPause);
-    for (int step = 1; step <= steps; ++step) {
-        moveTo(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
-        std::this_thread::sleep_for(stepPause);
-    }
-    runOn(display.name, "xdotool mouseup 1");
-    ASSERT_EQ(waitFor(game), 0);
+    ASSERT_TRUE(game.open({PAWLINE_BINARY, "--scene", "ViduReRivar", "--set", "SmashLevels=1", "--seconds",
+                           std::to_string(playSeconds), "--screenshot", shot.string(), "--dump-state",
+                           dump.string(), "--data-dir", data}))
+        << "the window did not open";
+    game.waitUntilPlayed(1s);
+    game.drag(path, stepPause, stepPause);
+    ASSERT_EQ(game.finish(), 0);
 
-    const nlohmann::json d = readJson(dump);
-    ASSERT_TRUE(d.is_object()) << "no state dump";
-    const nlohmann::json* win = objectAt(d, "Canvas/WinPanel");
-    ASSERT_NE(win, nullptr);
-    EXPECT_TRUE((*win)["activeInHierarchy"].get<bool>()) << "the win screen did not open";
-    const nlohmann::json* stroke = objectAt(d, "lineManager");
-    ASSERT_NE(stroke, nullptr);
+    const RunnerResult r = readDump(dump);
+    ASSERT_TRUE(r.dump.is_object()) << "no state dump";
+    const nlohmann::json& win = r.object("Canvas/WinPanel");
+    ASSERT_FALSE(win.empty());
+    EXPECT_TRUE(win["activeInHierarchy"].get<bool>()) << "the win screen did not open";
+    ASSERT_FALSE(r.object("lineManager").empty());
     int bubbles = 0;
-    for (const auto& o : d["objects"]) bubbles += o["path"] == "lineManager/Bubble" ? 1 : 0;
+    for (const auto& o : r.dump["objects"]) bubbles += o["path"] == "lineManager/Bubble" ? 1 : 0;
     EXPECT_GT(bubbles, 5) << "the mouse drew no chain";
     EXPECT_TRUE(fs::exists(shot));
     fs::remove_all(dir);
