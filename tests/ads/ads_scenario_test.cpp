@@ -2,26 +2,24 @@
 // and the dump's "ads" and "analytics" sections say what the simulated SDKs did.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/game_runs.h"
 
 namespace pawline {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::RunnerResult;
 
-struct GameRun {
-    int status = -1;
-    std::string err;
-    json dump;
+/// A run of the game with its saved progress folder, read as the ads and analytics see it.
+struct GameRun : RunnerResult {
     fs::path data;
 
     std::vector<json> ads(const std::string& event, const std::string& format = {}) const {
@@ -37,12 +35,6 @@ struct GameRun {
         }
         return false;
     }
-    const json* object(const std::string& path) const {
-        for (auto& o : dump["objects"]) {
-            if (o["path"] == path) return &o;
-        }
-        return nullptr;
-    }
     /// The first object whose path starts so (and has no further '/'), or empty.
     std::string pathStartingWith(const std::string& prefix) const {
         for (auto& o : dump["objects"]) {
@@ -51,48 +43,20 @@ struct GameRun {
         }
         return {};
     }
-    bool active(const std::string& path) const {
-        const json* o = object(path);
-        return o && (*o)["activeInHierarchy"].get<bool>();
-    }
+    bool active(const std::string& path) const { return object(path).value("activeInHierarchy", false); }
 };
 
 class AdsScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pawline_ads_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = testing_support::scratchDir("ads"); }
     void TearDown() override { fs::remove_all(dir); }
 
     /// Runs the sandbox for the given seconds with a script and extra arguments (all test-made).
     GameRun run(double seconds, const json& script, const std::string& extra = "",
                 const std::string& scene = "Sandbox") {
-        GameRun r;
-        r.data = dir / "data";
-        const fs::path scriptFile = dir / "script.json";
-        std::ofstream(scriptFile) << script.dump();
-        const fs::path dumpFile = dir / "dump.json";
-        const fs::path errFile = dir / "stderr.txt";
-        fs::remove(dumpFile);
-        const std::string command = std::string(PAWLINE_BINARY) +
-                                    " --headless --assets " PAWLINE_TEST_DATA_DIR "/assets --scene " + scene +
-                                    " --seconds " + std::to_string(seconds) + " --data-dir " +
-                                    r.data.string() + " --script " + scriptFile.string() + " --dump-state " +
-                                    dumpFile.string() + " " + extra + " 2>" + errFile.string();
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = read(errFile);
-        if (fs::exists(dumpFile)) r.dump = json::parse(read(dumpFile));
-        return r;
-    }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        const std::string options = "--assets " PAWLINE_TEST_DATA_DIR "/assets --scene " + scene +
+                                    " --seconds " + std::to_string(seconds) + " " + extra;
+        return {testing_support::runHeadless(dir, script, options), dir / "data"};
     }
     static json click(double t, const std::string& object) {
         return {{"t", t}, {"type", "click"}, {"object", object}};

@@ -3,7 +3,6 @@
 // xdotool is missing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_runs.h"
 #include "support/virtual_display.h"
 
 namespace pawline {
@@ -26,8 +26,7 @@ TEST(WindowEvents, HidingAndShowingTheWindowPauseAndResumeTheGame) {
     if (!canDriveWindows()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start(153)) << "cannot start Xvfb";
-    const fs::path dir = fs::temp_directory_path() / ("pawline_window_events_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = scratchDir("window_events");
     const fs::path dump = dir / "dump.json";
     // How long this machine needs to build the scene, and how long a frame lasts: the waits below follow.
     GameWindow game(display);

@@ -2,12 +2,10 @@
 // by xdotool) becomes a falling body in the sandbox, and a headless screenshot of a scripted stroke shows
 // the line where it was drawn. The pictures are kept in the build folder for a person to look at.
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <chrono>
 
 #include "drawing_test_support.h"
+#include "support/saved_picture.h"
 #include "support/virtual_display.h"
 
 namespace pawline::test {
@@ -16,47 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const fs::path pictures = PAWLINE_TEST_OUTPUT_DIR;
-
-/// A saved picture, read back pixel by pixel.
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool ok() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    /// The brightness (0..255, the mean of red, green and blue) at a pixel.
-    int brightness(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint8_t* p = row + x * 4;
-        return (p[0] + p[1] + p[2]) / 3;
-    }
-    /// The darkest pixel within radius of (x, y).
-    int darkestNear(int x, int y, int radius) const {
-        int darkest = 255;
-        for (int dy = -radius; dy <= radius; ++dy) {
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < width() && py < height())
-                    darkest = std::min(darkest, brightness(px, py));
-            }
-        }
-        return darkest;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
 
 /// Window pixels of a world point: 540 x 960, 48 pixels per world unit, the camera at the origin.
 Vec2 pixelOf(Vec2 world) {

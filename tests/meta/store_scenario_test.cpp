@@ -2,30 +2,21 @@
 // state dump, as a player's session would leave them.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/game_runs.h"
 
 namespace pawline {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace testing_support;
 
 const std::string grid = "Canvas/StoreSlot/StorePanel/Window/Grid/Content";
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 json click(double t, const std::string& object) {
     return {{"t", t}, {"type", "click"}, {"object", object}};
@@ -33,7 +24,7 @@ json click(double t, const std::string& object) {
 
 // The price of an item position as the shipped shop template sets it.
 int shippedPrice(int index) {
-    const json panel = json::parse(read(fs::path(PAWLINE_ASSETS_DIR) / "Prefabs/StorePanel.json"));
+    const json panel = json::parse(readText(fs::path(PAWLINE_ASSETS_DIR) / "Prefabs/StorePanel.json"));
     for (const json& c : panel["components"]) {
         if (c["type"] == "Store") return c["prices"].at(index).get<int>();
     }
@@ -41,52 +32,23 @@ int shippedPrice(int index) {
     return -1;
 }
 
-struct GameRun {
-    int status = -1;
-    std::string err;
-    json dump;
-
+/// A run of the game, read as the shop sees it.
+struct GameRun : RunnerResult {
     int pref(const std::string& key) const { return dump["prefs"].value(key, 0); }
-    const json* object(const std::string& path) const {
-        for (auto& o : dump["objects"]) {
-            if (o["path"] == path) return &o;
-        }
-        return nullptr;
-    }
-    bool active(const std::string& path) const {
-        const json* o = object(path);
-        return o && (*o)["activeInHierarchy"].get<bool>();
-    }
+    bool active(const std::string& path) const { return object(path).value("activeInHierarchy", false); }
 };
 
 class StoreScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pawline_store_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = scratchDir("store"); }
     void TearDown() override { fs::remove_all(dir); }
 
+    /// Runs the game from a first launch for the given seconds with a script and more arguments.
     GameRun run(const std::string& args, double seconds, const json& script) {
-        GameRun r;
-        const fs::path scriptFile = dir / "script.json";
-        std::ofstream(scriptFile) << script.dump();
-        const fs::path dumpFile = dir / "dump.json";
-        const fs::path errFile = dir / "stderr.txt";
-        fs::remove(dumpFile);
         fs::remove_all(dir / "data");
-        const std::string command = std::string(PAWLINE_BINARY) +
-                                    " --headless --assets " PAWLINE_TEST_DATA_DIR "/assets --seconds " +
-                                    std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
-                                    " --script " + scriptFile.string() + " --dump-state " +
-                                    dumpFile.string() + " " + args + " 2>" + errFile.string();
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = read(errFile);
-        if (fs::exists(dumpFile)) r.dump = json::parse(read(dumpFile));
-        return r;
+        const std::string options =
+            "--assets " PAWLINE_TEST_DATA_DIR "/assets --seconds " + std::to_string(seconds) + " " + args;
+        return {runHeadless(dir, script, options)};
     }
 
     fs::path dir;

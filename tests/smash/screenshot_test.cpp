@@ -1,10 +1,9 @@
 // The screens as the game draws them, saved in the test output folder for a person to look at: a stroke
 // being drawn, a bomb's blast, the win and the fail screens. Each is also checked where it must show.
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,38 +11,12 @@
 #include <sstream>
 
 #include "smash_test_support.h"
+#include "support/saved_picture.h"
 
 namespace pawline::test {
 namespace {
 
 const fs::path pictures = PAWLINE_TEST_OUTPUT_DIR;
-
-/// A saved picture, read back pixel by pixel.
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool ok() const { return surface_ != nullptr; }
-    /// Red, green and blue at a pixel.
-    std::array<int, 3> rgb(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint8_t* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
 
 /// Window pixels of a world point: 540 x 960, 48 pixels per world unit, the camera at the origin.
 std::pair<int, int> pixelOf(Vec2 world) {

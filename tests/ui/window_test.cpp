@@ -2,7 +2,6 @@
 // polyline, a click on a button runs its actions. Skipped where Xvfb or xdotool is missing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_runs.h"
 #include "support/virtual_display.h"
 
 namespace pawline {
@@ -24,8 +24,7 @@ TEST(Window, OpensDrawsWithADragAndRunsAButtonClick) {
     if (!canDriveWindows()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start(93)) << "cannot start Xvfb";
-    const fs::path dir = fs::temp_directory_path() / ("pawline_window_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = scratchDir("window");
     const fs::path dump = dir / "dump.json";
     const std::string assets = std::string(PAWLINE_TEST_DATA_DIR) + "/assets";
     // How long this machine needs to build the scene, and how long a frame lasts: the waits below follow.
