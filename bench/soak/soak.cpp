@@ -176,13 +176,14 @@ public:
                          level.set->folder, level.number, level.set->scene, world().sceneName().c_str());
             return false;
         }
-        // The solution, as the runner plays a script, timed from the level's first frame.
+        // The solution, as the runner plays a script, timed from the level's first frame: that frame ran
+        // above, in the frame that changed the scene, so the next one is the level's second.
         ScriptPlayer player(level.solution);
         Input* input = inputOf(world());
         bool down = false;
         const int limit = static_cast<int>((level.solutionEnd + 30.0) * 60.0);
         for (int frame = 0; frame < limit; ++frame) {
-            for (const ScriptEvent& e : player.due(frame * static_cast<double>(frameSeconds))) {
+            for (const ScriptEvent& e : player.due((frame + 1) * static_cast<double>(frameSeconds))) {
                 const Camera* camera = Camera::main(world());
                 if (!camera || e.isLifecycle() || e.type == ScriptEvent::Type::key || !e.object.empty())
                     continue;

@@ -555,17 +555,18 @@ def play(args):
     events, keys = read_solution(args.script)
     countdown = countdown_of(args.set, args.level, folders)
     seconds = run_seconds(events, countdown, True)
+    seeds = range(1, args.seeds + 1) if args.seeds else SEEDS
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = list(pool.map(
             lambda seed: run_level(args.pawline, args.set, args.level, events, seed, seconds, folders, None, keys),
-            SEEDS))
+            seeds))
     wins = 0
-    for seed, o in zip(SEEDS, results):
+    for seed, o in zip(seeds, results):
         wins += o.won
         detail = o.error or f"state {o.state}, {o.stars} stars, ink {o.ink} of {o.ink_limit}"
         print(f"seed {seed}: {'won' if o.won else 'lost'} ({detail})")
-    print(f"{wins}/{len(SEEDS)} seeds won")
-    return 0 if wins == len(SEEDS) else 1
+    print(f"{wins}/{len(seeds)} seeds won")
+    return 0 if wins == len(seeds) else 1
 
 
 def prove(args):
@@ -716,6 +717,8 @@ def main(argv):
     p.add_argument("set", choices=list(SETS))
     p.add_argument("level", type=int)
     p.add_argument("script")
+    p.add_argument("--seeds", type=int, default=0,
+                   help="play under seeds 1 to N instead of the five that prove a level (how often it wins)")
 
     v = sub.add_parser("prove", help="solutions win under five seeds, weak attempts lose")
     v.add_argument("--sets", default=",".join(SETS))

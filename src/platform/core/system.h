@@ -20,6 +20,8 @@ public:
     virtual void render(World&) {}
     /// Just before a scene's objects are destroyed for a scene change (tweens stop here).
     virtual void sceneUnloading(World&) {}
+    /// After a scene's objects are gone, before the next scene's are made.
+    virtual void sceneUnloaded(World&) {}
 };
 
 }  // namespace pawline

@@ -297,6 +297,7 @@ void World::unloadScene() {
     }
     for (GameObject* root : roots) destroy(*root);
     destroyPending();
+    for (auto& s : systems_) s->sceneUnloaded(*this);
 }
 
 bool World::loadSceneNow(const std::string& name, std::string& error) {
@@ -318,6 +319,10 @@ void World::applySceneChange() {
     std::string error;
     if (!loadSceneNow(pendingScene_, error))
         log_.error("Scene '" + pendingScene_ + "' failed to load: " + error);
+    // A scene's physics starts on a whole step: its first fixed step comes at the same moment of its
+    // first frames whatever the scene before it left over, so a level plays the same from the menu as
+    // when it is opened directly.
+    fixedAccumulator_ = 0.0;
 }
 
 // ---- scheduler ----

@@ -140,13 +140,28 @@ void deliverTo(GameObject* object, const std::function<void(Component&)>& call,
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     collisionMasks_.fill(layers::all);
-    box2d_ = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    createBox2dWorld();
+}
+
+void PhysicsWorld::createBox2dWorld() {
+    const b2Vec2 gravity = box2d_ ? box2d_->GetGravity() : b2Vec2(0.0f, -9.81f);
+    recorder_.reset();
+    box2d_ = std::make_unique<b2World>(gravity);
     recorder_ = std::make_unique<ContactRecorder>(collisionMasks_, *box2d_);
     box2d_->SetContactFilter(recorder_.get());
     box2d_->SetContactListener(recorder_.get());
     b2BodyDef def;
     def.type = b2_staticBody;
     ground_ = box2d::createBody(*box2d_, def);
+    nextSequence_ = 1;
+}
+
+void PhysicsWorld::sceneUnloaded(World&) {
+    // Box2D's broad phase and contact lists keep the order of everything that was ever in them, and
+    // that order decides which contact is solved first: a level would play out a little differently
+    // after each level before it. When the scene change left no physics object behind, the next scene
+    // gets a world of its own, so a level plays the same however it was reached.
+    if (bodies_.empty() && colliders_.empty() && joints_.empty()) createBox2dWorld();
 }
 
 PhysicsWorld::~PhysicsWorld() {

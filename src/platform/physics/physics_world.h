@@ -61,6 +61,8 @@ public:
 
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
+    /// With nothing carried over from the scene that went, the next one starts in a fresh Box2D world.
+    void sceneUnloaded(World&) override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -132,6 +134,8 @@ private:
     /// Logs a problem with a component's data once, until it changes.
     void report(Component& component, std::string& last, const std::string& problem);
     bool usable(const Collider& collider, uint32_t mask) const;
+
+    void createBox2dWorld();
 
     World& world_;
     std::array<uint32_t, 32> collisionMasks_;
