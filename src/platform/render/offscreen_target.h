@@ -20,6 +20,7 @@ public:
     int height() const override { return surface_->h; }
     void beginFrame() override;
     void present() override {}
+    SDL_Surface* softwareSurface() const override { return surface_; }
 
     /// The pixels of the last frame (32-bit ARGB).
     SDL_Surface* surface() const { return surface_; }

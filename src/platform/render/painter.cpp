@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/pixel_runs.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
 
@@ -134,6 +135,11 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_
 }
 
 Painter::~Painter() = default;
+
+void Painter::setSoftwareTarget(SDL_Surface* surface) {
+    softwareTarget_ = surface;
+    text_->keepRuns(surface != nullptr);
+}
 
 void Painter::useSpriteCache(bool on) {
     if (!on) {
@@ -773,7 +779,7 @@ void Painter::polylineSolid(std::span<const Vec2> px, std::span<const float> hal
 
 // ---- textures and text ----
 
-void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color) {
+void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color, const PixelRuns* runs) {
     if (!texture) return;
     // An image upright at its own size on whole pixels (a label, most of the time) is copied rather than
     // filled as two triangles: the same pixels, several times cheaper on the software renderer.
@@ -787,7 +793,7 @@ void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color)
         if (std::fabs(br.x - tl.x - static_cast<float>(w)) < slack &&
             std::fabs(br.y - tl.y - static_cast<float>(h)) < slack && std::fabs(tl.x - corner.x) < slack &&
             std::fabs(tl.y - corner.y) < slack) {
-            copyTexture(texture, Affine::translation(corner), w, h, color);
+            copyTexture(texture, Affine::translation(corner), w, h, color, runs);
             return;
         }
     }
@@ -802,7 +808,8 @@ void Painter::drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color)
     useTexture(nullptr);
 }
 
-void Painter::copyTexture(SDL_Texture* texture, const Affine& m, int width, int height, Color color) {
+void Painter::copyTexture(SDL_Texture* texture, const Affine& m, int width, int height, Color color,
+                          const PixelRuns* runs) {
     if (!texture) return;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float det = m.determinant();
@@ -830,6 +837,12 @@ void Painter::copyTexture(SDL_Texture* texture, const Affine& m, int width, int 
     if (m.a == 1.0f && m.d == 1.0f && m.b == 0.0f && m.c == 0.0f) {
         const SDL_Rect dst{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)), width,
                            height};
+        if (runs && softwareTarget_ && runs->width() == width && runs->height() == height) {
+            // Everything queued lands first, then the image goes straight into the target's pixels.
+            SDL_RenderFlush(renderer_);
+            runs->copyTo(softwareTarget_, dst.x, dst.y, sc);
+            return;
+        }
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
     }
@@ -852,9 +865,10 @@ Vec2 Painter::drawText(const std::string& text, const TextStyle& style, Vec2 top
     if (image->outline && outlineColor.a > 0.0f) {
         const float o = static_cast<float>(image->outlinePixels) * localPerPixel;
         drawTexture(image->outline, {topLeft.x - o, topLeft.y - size.y - o},
-                    {topLeft.x + size.x + o, topLeft.y + o}, outlineColor);
+                    {topLeft.x + size.x + o, topLeft.y + o}, outlineColor, image->outlineRuns.get());
     }
-    drawTexture(image->fill, {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, color);
+    drawTexture(image->fill, {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, color,
+                image->fillRuns.get());
     return size;
 }
 

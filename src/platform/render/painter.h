@@ -13,6 +13,7 @@
 
 namespace pawline {
 
+class PixelRuns;
 class SpriteCache;
 class TextCache;
 struct TextStyle;
@@ -101,13 +102,18 @@ public:
 
     /// A texture stretched over the local rectangle [min, max], upright in local coordinates with y up: the
     /// texture's top-left corner lands at (min.x, max.y). The colour multiplies the texture.
-    void drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color);
+    void drawTexture(SDL_Texture* texture, Vec2 min, Vec2 max, Color color, const PixelRuns* runs = nullptr);
     /// A texture of width x height pixels placed by a map from its pixels (y down) to target pixels,
     /// whatever the painter's transform; tinted and clipped like every shape. A map that only moves,
     /// turns or mirrors it is done with SDL's copies instead of triangles (the software renderer copies
-    /// several times faster than it fills).
+    /// several times faster than it fills). Given the same image as runs, a copy that only moves it onto
+    /// a software target is written straight into the target's pixels (see setSoftwareTarget).
     void copyTexture(SDL_Texture* texture, const Affine& pixelsFromTexture, int width, int height,
-                     Color color);
+                     Color color, const PixelRuns* runs = nullptr);
+    /// The surface SDL's software renderer draws on for this painter, or nullptr (a window, a GPU): with
+    /// one, cached images are kept as runs and copied into it directly.
+    void setSoftwareTarget(SDL_Surface* surface);
+    SDL_Surface* softwareTarget() const { return softwareTarget_; }
 
     /// Text with the top-left corner of its fill at topLeft (local coordinates, y up). The style's sizes are
     /// in target pixels; localPerPixel converts them to local units (the inverse of the UI's scale factor).
@@ -164,6 +170,7 @@ private:
     Color tinted(Color c) const;
 
     SDL_Renderer* renderer_;
+    SDL_Surface* softwareTarget_ = nullptr;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SpriteCache> sprites_;
     int width_ = 0;

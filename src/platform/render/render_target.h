@@ -27,6 +27,8 @@ public:
     virtual bool pumpEvents(Input*) { return true; }
     /// False for a surface: nobody watches, so frames may be skipped.
     virtual bool visible() const { return false; }
+    /// The pixels the software renderer draws on, when this target is one in memory; nullptr otherwise.
+    virtual SDL_Surface* softwareSurface() const { return nullptr; }
 
     /// Saves the last drawn frame (the game area) as a PNG file. False with error filled on failure.
     bool saveScreenshot(const std::string& file, std::string& error) const;

@@ -14,6 +14,7 @@ namespace pawline {
 
 Renderer::Renderer(std::unique_ptr<RenderTarget> target)
     : target_(std::move(target)), painter_(std::make_unique<Painter>(target_->renderer())) {
+    painter_->setSoftwareTarget(target_->softwareSurface());
     painter_->useSpriteCache(true);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/render/painter.h"
+#include "platform/render/pixel_runs.h"
 
 namespace pawline {
 
@@ -121,11 +122,30 @@ SpriteCache::~SpriteCache() {
     if (gradient_.texture) SDL_DestroyTexture(gradient_.texture);
 }
 
+bool SpriteCache::keep(Entry& entry, SDL_Surface* scratch, const SDL_Rect& drawn) {
+    entry.texture = upload(renderer_, scratch, drawn.x, drawn.y, drawn.w, drawn.h, SDL_BLENDMODE_BLEND);
+    if (!entry.texture) return false;
+    entry.width = drawn.w;
+    entry.height = drawn.h;
+    entry.bytes = static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h) * 4u;
+    if (software_) {
+        const auto* first = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scratch->pixels) +
+                                                            drawn.y * scratch->pitch) +
+                            drawn.x;
+        entry.runs = std::make_shared<const PixelRuns>(first, scratch->pitch / 4, drawn.w, drawn.h);
+        entry.bytes += entry.runs->bytes();
+    }
+    bytes_ += entry.bytes;
+    return true;
+}
+
 void SpriteCache::release(Entry& entry) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
-    bytes_ -= static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
+    bytes_ -= entry.bytes;
     entry.texture = nullptr;
+    entry.runs.reset();
     entry.width = entry.height = 0;
+    entry.bytes = 0;
 }
 
 bool SpriteCache::still(const SpriteDef& def) {
@@ -184,13 +204,8 @@ SpriteCache::Entry* SpriteCache::make(const Key& key, const SpriteArgs& args, Ve
     Entry entry;
     entry.scale = scale;
     if (drawn.w > 0) {
-        entry.width = drawn.w;
-        entry.height = drawn.h;
         entry.origin = {centre.x - static_cast<float>(drawn.x), centre.y - static_cast<float>(drawn.y)};
-        entry.texture =
-            upload(renderer_, scratch.surface(), drawn.x, drawn.y, drawn.w, drawn.h, SDL_BLENDMODE_BLEND);
-        if (!entry.texture) return nullptr;
-        bytes_ += static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4u;
+        if (!keep(entry, scratch.surface(), drawn)) return nullptr;
     }
     return &(entries_[key] = entry);
 }
@@ -209,16 +224,11 @@ bool SpriteCache::makeLayer(Layer& layer, const Affine& transform,
     layer.made = true;
     if (drawn.w == 0) return true;
     Entry& image = layer.image;
-    image.texture =
-        upload(renderer_, scratch.surface(), drawn.x, drawn.y, drawn.w, drawn.h, SDL_BLENDMODE_BLEND);
-    if (!image.texture) {
+    if (!keep(image, scratch.surface(), drawn)) {
         layer.made = false;
         return false;
     }
-    image.width = drawn.w;
-    image.height = drawn.h;
     image.origin = {static_cast<float>(b.x + drawn.x), static_cast<float>(b.y + drawn.y)};
-    bytes_ += static_cast<size_t>(drawn.w) * static_cast<size_t>(drawn.h) * 4u;
     return true;
 }
 
@@ -240,13 +250,14 @@ bool SpriteCache::drawUnchanged(Painter& painter, const void* owner, std::vector
         return false;
     }
     if (!layer.made) {
+        software_ = painter.softwareTarget() != nullptr;
         if (bytes_ + static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u > budgetBytes) return false;
         if (!makeLayer(layer, painter.transform(), recipe)) return false;
     }
     const Entry& image = layer.image;
     if (image.texture)
         painter.copyTexture(image.texture, Affine::translation(image.origin), image.width, image.height,
-                            Color{});
+                            Color{}, image.runs.get());
     return true;
 }
 
@@ -274,6 +285,7 @@ bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs&
             seen_.erase(it);
         }
         if (bytes_ + static_cast<size_t>(bw * bh * 4.0f) > budgetBytes) return false;
+        software_ = painter.softwareTarget() != nullptr;
         entry = make(key, args, scale, {fraction(t.tx), fraction(t.ty)});
         if (!entry) return false;
     }
@@ -297,7 +309,7 @@ bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs&
             m.ty = centre.y - shifted.y;
         }
     }
-    painter.copyTexture(entry->texture, m, entry->width, entry->height, Color{});
+    painter.copyTexture(entry->texture, m, entry->width, entry->height, Color{}, entry->runs.get());
     return true;
 }
 
@@ -317,11 +329,25 @@ bool SpriteCache::drawGradient(Painter& painter, int width, int height, Color to
             const Color colors[4] = {top, top, bottom, bottom};
             p.fillConvexPixels(corners, colors, false);
         });
+        // Opaque everywhere, so that a copy of it hides all that was there before.
+        for (int y = 0; y < height; ++y) {
+            Uint32* row = scratch.row(y);
+            for (int x = 0; x < width; ++x) row[x] |= 0xff000000u;
+        }
         g.texture = upload(renderer_, scratch.surface(), 0, 0, width, height, SDL_BLENDMODE_NONE);
         if (!g.texture) return false;
-        g = Gradient{g.texture, width, height, top, bottom};
+        g = Gradient{g.texture, width, height, top, bottom, nullptr};
+        if (painter.softwareTarget())
+            g.runs = std::make_shared<const PixelRuns>(scratch.row(0), scratch.surface()->pitch / 4, width,
+                                                       height);
     }
     painter.flush();
+    SDL_Surface* target = painter.softwareTarget();
+    if (g.runs && target && target->w == width && target->h == height) {
+        SDL_RenderFlush(renderer_);
+        g.runs->copyTo(target, 0, 0, SDL_Color{255, 255, 255, 255});
+        return true;
+    }
     const SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(renderer_, g.texture, nullptr, &whole);
     return true;

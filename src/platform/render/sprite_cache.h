@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace pawline {
 
 class Painter;
+class PixelRuns;
 
 /// Images of vector sprites, each drawn once per look and size and then copied, so a frame costs a copy
 /// per sprite instead of a few hundred triangles (the software renderer's price, and a phone's battery).
@@ -68,11 +70,14 @@ private:
         Vec2 origin;                ///< where the sprite's centre lies in the texture, in pixels
         Vec2 scale;                 ///< pixels per local unit it was drawn at
         uint64_t lastUsed = 0;
+        std::shared_ptr<const PixelRuns> runs;  ///< the same pixels, for a software target
+        size_t bytes = 0;
     };
     struct Gradient {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         Color top, bottom;
+        std::shared_ptr<const PixelRuns> runs;  ///< for a software target: rows copied as they are
     };
 
     struct Layer {
@@ -84,9 +89,12 @@ private:
 
     Entry* make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
     bool makeLayer(Layer& layer, const Affine& transform, const std::function<void(Painter&)>& recipe);
+    /// Keeps the drawn part of a scratch surface as the entry's image.
+    bool keep(Entry& entry, SDL_Surface* scratch, const SDL_Rect& drawn);
     void release(Entry& entry);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  ///< the painter drawing now has a software target: images are kept as runs
     uint64_t frame_ = 0;
     size_t bytes_ = 0;
     std::map<Key, Entry> entries_;

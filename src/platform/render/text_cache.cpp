@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/render/pixel_runs.h"
+
 namespace pawline {
 
 namespace {
@@ -16,15 +18,22 @@ constexpr uint64_t keepFrames = 180;
 // fontconfig is used by text caches only; the last one to go releases its configuration.
 int liveCaches = 0;
 
-SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+}  // namespace
+
+SDL_Texture* TextCache::upload(SDL_Surface* surface, std::shared_ptr<const PixelRuns>& runs) {
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture && keepRuns_) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            runs = std::make_shared<const PixelRuns>(static_cast<const Uint32*>(argb->pixels),
+                                                     argb->pitch / 4, argb->w, argb->h);
+            SDL_FreeSurface(argb);
+        }
+    }
+    SDL_FreeSurface(surface);
     return texture;
 }
-
-}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // SDL_ttf counts its users: every cache starts it and stops it once, so caches may come and go freely.
@@ -151,10 +160,10 @@ const TextImage* TextCache::image(const std::string& text, const TextStyle& styl
     if (!surface) return nullptr;
     entry.image.width = surface->w;
     entry.image.height = surface->h;
-    entry.image.fill = upload(renderer_, surface);
+    entry.image.fill = upload(surface, entry.image.fillRuns);
     if (style.outlinePixels > 0) {
         if (TTF_Font* outline = font(style, style.outlinePixels)) {
-            entry.image.outline = upload(renderer_, render(outline));
+            entry.image.outline = upload(render(outline), entry.image.outlineRuns);
             entry.image.outlinePixels = style.outlinePixels;
         }
     }

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace pawline {
+
+class PixelRuns;
 
 /// How text is set: font family (found through fontconfig; Comfortaa, falling back to DejaVu Sans), size in
 /// target pixels, weight, an outline thickness in pixels, and wrapping.
@@ -29,6 +32,8 @@ struct TextStyle {
 struct TextImage {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
+    /// The same images as runs, for a painter drawing on a software target (see keepRuns).
+    std::shared_ptr<const PixelRuns> fillRuns, outlineRuns;
     int width = 0;  ///< pixels of the fill
     int height = 0;
     int outlinePixels = 0;
@@ -49,6 +54,8 @@ public:
     bool measure(const std::string& text, const TextStyle& style, int& width, int& height);
     /// Ends a frame: releases images unused for a while.
     void endFrame();
+    /// Keeps new images as runs too, for copying straight into a software target's pixels.
+    void keepRuns(bool on) { keepRuns_ = on; }
     size_t imageCount() const { return images_.size(); }
 
     /// The font file fontconfig picks for a family, or an empty string when there is none.
@@ -65,7 +72,10 @@ private:
     TTF_Font* font(const TextStyle& style, int outline);
     const std::string& fileFor(const std::string& family);
 
+    SDL_Texture* upload(SDL_Surface* surface, std::shared_ptr<const PixelRuns>& runs);
+
     SDL_Renderer* renderer_;
+    bool keepRuns_ = false;
     bool ttfStarted_ = false;
     uint64_t frame_ = 0;
     std::map<std::string, std::string> files_;
