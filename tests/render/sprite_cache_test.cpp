@@ -87,10 +87,10 @@ struct CachedScene {
 TEST(SpriteCache, FramesCopiedFromTheCacheLookLikeFramesDrawnAsVectors) {
     CachedScene vectors(false);
     CachedScene cached(true);
-    // Frames at a standstill: the first keeps the still sprites, the second the animated ones and the
-    // lines too; then one line changes on each frame, and must not be copied from its old image.
-    for (int frame = 0; frame < 4; ++frame) {
-        if (frame >= 2) {
+    // Frames at a standstill: the first keeps the still sprites, the second the animated ones, the third
+    // the lines too; then one line changes on each frame, and must not be copied from its old image.
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame >= 3) {
             vectors.moveLine(frame);
             cached.moveLine(frame);
         }
@@ -112,9 +112,9 @@ TEST(SpriteCache, LinesCopiedFromImagesMatchTheirVectorsAndFollowChanges) {
         for (auto& object : scene->world.objects())
             if (object->name().rfind("Sprite", 0) == 0) object->setActive(false);
     // Alone over the sky, a copied line is within a few steps of its vectors on every pixel, and a line
-    // changed since the last frame is drawn where it is now, not where its image was made.
-    for (int frame = 0; frame < 5; ++frame) {
-        if (frame >= 2) {
+    // changed after its image was made is drawn where it is now, not where the image shows it.
+    for (int frame = 0; frame < 7; ++frame) {
+        if (frame >= 4) {
             vectors.moveLine(frame);
             cached.moveLine(frame);
         }

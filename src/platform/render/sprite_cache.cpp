@@ -16,6 +16,8 @@ namespace {
 constexpr uint64_t keepFrames = 180;
 // Textures kept at once; beyond it sprites are drawn as vectors until some are released.
 constexpr size_t budgetBytes = 48u << 20;
+// Frames a look asked for by drawUnchanged stays the same before its image is made.
+constexpr uint64_t steadyFrames = 2;
 // A sprite box larger than this many pixels either way is drawn as vectors (a full-screen panel).
 constexpr int largestBox = 1024;
 // Room around the box for what a recipe draws outside it (an outline, a tail, a shadow), as a fraction
@@ -246,9 +248,12 @@ bool SpriteCache::drawUnchanged(Painter& painter, const void* owner, std::vector
         layer = Layer{};
         layer.look = std::move(look);
         layer.bounds = box;
-        layer.image.lastUsed = frame_;
+        layer.since = layer.image.lastUsed = frame_;
         return false;
     }
+    // A stroke being drawn pauses now and then for a frame: its image is made only once it has kept
+    // its look for a few frames, not at every pause.
+    if (!layer.made && frame_ < layer.since + steadyFrames) return false;
     if (!layer.made) {
         software_ = painter.softwareTarget() != nullptr;
         if (bytes_ + static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u > budgetBytes) return false;

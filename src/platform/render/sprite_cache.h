@@ -25,8 +25,8 @@ class PixelRuns;
 /// animated one (a dog wagging its tail) is cached only once the same look is asked for twice, so a
 /// paused scene or a screenshot copies it while a playing one keeps drawing it as vectors. Images unused
 /// for a few seconds of frames are released, and the cache stays within a memory budget, drawing vectors
-/// beyond it. The sky gradient is kept the same way, and so are lines that did not move since the last
-/// frame.
+/// beyond it. The sky gradient is kept the same way, and so are lines that did not change for a few
+/// frames.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -42,7 +42,7 @@ public:
     bool drawGradient(Painter& painter, int width, int height, Color top, Color bottom);
     /// Draws what recipe draws through the painter's transform, copied from an image of the target pixels
     /// in `bounds` once the same owner asked for the same look (any numbers that decide the picture) on
-    /// two frames in a row: a line that stays put is copied instead of filled again each frame. False
+    /// three frames in a row: a line that stays put is copied instead of filled again each frame. False
     /// when the caller should draw the recipe itself this time (a new or changed look, a faded painter,
     /// nothing on the target, over budget).
     bool drawUnchanged(Painter& painter, const void* owner, std::vector<float> look, SDL_Rect bounds,
@@ -83,8 +83,9 @@ private:
     struct Layer {
         std::vector<float> look;
         SDL_Rect bounds{};
-        bool made = false;  ///< the image is made (it may be empty: nothing drawn inside the bounds)
-        Entry image;        ///< origin: where the image's top-left pixel lies on the target
+        uint64_t since = 0;  ///< the frame this look was first asked for
+        bool made = false;   ///< the image is made (it may be empty: nothing drawn inside the bounds)
+        Entry image;         ///< origin: where the image's top-left pixel lies on the target
     };
 
     Entry* make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
