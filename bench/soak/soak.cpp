@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::printf(
-                    "after %6ld loads: resident %8.1f MB (%+.1f MB since load 100), %ld not won, %.0f s; "
+                    "after %6ld loads: resident %8.2f MB (%+.2f MB since load 100), %ld not won, %.0f s; "
                     "a load %.0f frames to the level and %.0f to its win\n",
                     load, static_cast<double>(rss) / 1024.0,
                     firstReport >= 0 ? static_cast<double>(rss - firstReport) / 1024.0 : 0.0, failures,

@@ -28,7 +28,9 @@ public:
     void setEcho(bool echo) { echo_ = echo; }
 
     /// Keeps at most this many entries; the oldest go first, so a long session cannot grow without bound.
-    static constexpr size_t maxEntries = 10000;
+    /// A level played through logs about twenty lines: this keeps the last hundred levels or so, in
+    /// about 0.3 MB (ten thousand lines held 1.4 MB, most of what a long session's memory grew by).
+    static constexpr size_t maxEntries = 2000;
 
 private:
     void add(Level level, std::string_view message);
