@@ -302,6 +302,10 @@ void World::unloadScene() {
 
 bool World::loadSceneNow(const std::string& name, std::string& error) {
     unloadScene();
+    // A scene's physics starts on a whole step: its first fixed step comes at the same moment of its
+    // first frames whatever the scene before it left over, so a level plays the same from the menu as
+    // when it is opened directly.
+    fixedAccumulator_ = 0.0;
     sceneName_ = name;
     if (!sceneBuilder_) {
         error = "no scene builder is set";
@@ -319,10 +323,6 @@ void World::applySceneChange() {
     std::string error;
     if (!loadSceneNow(pendingScene_, error))
         log_.error("Scene '" + pendingScene_ + "' failed to load: " + error);
-    // A scene's physics starts on a whole step: its first fixed step comes at the same moment of its
-    // first frames whatever the scene before it left over, so a level plays the same from the menu as
-    // when it is opened directly.
-    fixedAccumulator_ = 0.0;
 }
 
 // ---- scheduler ----
