@@ -58,7 +58,8 @@ bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done
 
 # The level report: every level's solution under five seeds, stars, ink, and the share of random strokes
-# that win; a markdown table and a contact sheet in build/levels (tools/levels/levels.py --help).
+# that win, and the cross-play of the solutions; a markdown table and a contact sheet in build/levels
+# (tools/levels/levels.py --help).
 levels: build
 	@python3 tools/levels/levels.py --jobs $(JOBS) report $(LEVELS_ARGS)
 
