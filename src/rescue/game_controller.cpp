@@ -40,6 +40,7 @@ void GameController::fields(FieldVisitor& v) {
     v("currentLevel", currentLevel);
     v("levelIndex", levelIndex);
     v("maxLevel", maxLevel);
+    v("maxLoveLevel", maxLoveLevel);
     v("activeDog", activeDog);
     v("drawManager", drawManager);
     v("uiManager", uiManager);
@@ -66,16 +67,16 @@ void GameController::onDestroy() {
 }
 
 void GameController::CreateLevel() {
-    loadLevel("Levels/Level");
+    loadLevel("Levels/Level", maxLevel);
 }
 
 void GameController::LoveMode() {
-    loadLevel("LoveMode/Level");
+    loadLevel("LoveMode/Level", maxLoveLevel > 0 ? maxLoveLevel : maxLevel);
 }
 
-void GameController::loadLevel(const std::string& prefix) {
+void GameController::loadLevel(const std::string& prefix, int setSize) {
     // A scene without a level set (the drawing sandboxes) keeps the controller for its play state only.
-    if (maxLevel <= 0) {
+    if (setSize <= 0) {
         levelIndex = 0;
         return;
     }
@@ -85,15 +86,15 @@ void GameController::loadLevel(const std::string& prefix) {
     } else {
         // After the last level play continues with level 1; a counter far beyond the set (an old or
         // damaged store) wraps the same way instead of naming a level that does not exist.
-        levelIndex %= maxLevel;
+        levelIndex %= setSize;
     }
     std::string path = prefix + std::to_string(levelIndex + 1);
     Content* content = world().service<Content>();
     std::string error;
     std::shared_ptr<Prefab> prefab = content ? content->loadPrefab(path, error) : nullptr;
     if (!prefab && content && levelIndex > 0 && error.rfind("no file '", 0) == 0) {
-        // maxLevel serves both sets; one with fewer levels (the Love set while the classic set grows)
-        // continues with its level 1 after its last, as every set does after maxLevel.
+        // A set whose maps stop short of its length in the scene (an install missing a file) continues
+        // with its level 1 rather than leaving the scene without a level.
         std::string firstError;
         if (auto first = content->loadPrefab(prefix + "1", firstError)) {
             world().log().info("GameController: no level " + path + "; the set continues with " + prefix +

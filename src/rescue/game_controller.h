@@ -36,8 +36,10 @@ public:
 
     Ref<Level> currentLevel;
     int levelIndex = 0;
-    /// Levels in a set; 0 in scenes that play no level (the drawing sandboxes).
+    /// Levels in the classic (and Challange) set; 0 in scenes that play no level (the drawing sandboxes).
     int maxLevel = 0;
+    /// Levels in the Love set, which has its own length; 0 gives it maxLevel's.
+    int maxLoveLevel = 0;
     bool activeDog = false;
     Ref<GameObject> drawManager;
     Ref<UIManager> uiManager;
@@ -45,7 +47,7 @@ public:
     std::vector<int> maxInk;
 
 private:
-    void loadLevel(const std::string& prefix);
+    void loadLevel(const std::string& prefix, int setSize);
 };
 
 const char* stateName(GameController::STATE state);

@@ -97,21 +97,40 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
     }
 }
 
-TEST(LevelOpening, ASetShorterThanMaxLevelContinuesWithItsFirstLevel) {
-    const int m = levelSceneController("GameController")["maxLevel"].get<int>();
-    int loveLevels = 0;
-    while (fs::exists(fs::path(PAWLINE_ASSETS_DIR) / "LoveMode" /
-                      ("Level" + std::to_string(loveLevels + 1) + ".tmj")))
-        ++loveLevels;
-    if (loveLevels >= m) GTEST_SKIP() << "the Love set has every level up to maxLevel";
-    // The counter after the Love set's last level: the next level would be one it does not have.
-    LevelScene scene({{"LoveMode", 1}, {"LoveLevel", loveLevels}}, false);
-    ASSERT_TRUE(scene.ok());
-    EXPECT_EQ(scene.controller().levelIndex, 0);
-    ASSERT_TRUE(scene.controller().currentLevel);
-    EXPECT_EQ(scene.controller().currentLevel->gameObject().name(), "Level1(Clone)");
-    EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL 1");
-    for (const auto& e : scene.world().log().entries()) EXPECT_NE(e.level, Log::Level::error) << e.message;
+/// The Love maps shipped, counted from 1 up to the first number without one.
+int loveMaps() {
+    int n = 0;
+    while (fs::exists(fs::path(PAWLINE_ASSETS_DIR) / "LoveMode" / ("Level" + std::to_string(n + 1) + ".tmj")))
+        ++n;
+    return n;
+}
+
+// The Love set has a length of its own (maxLoveLevel in the scene), shorter than the classic set's: its
+// counter wraps there, and never reaches for a Love map past the set's last.
+TEST(LevelOpening, TheLoveCounterWrapsAtTheLoveSetsOwnLength) {
+    const int n = levelSceneController("GameController")["maxLoveLevel"].get<int>();
+    EXPECT_EQ(n, loveMaps()) << "the scene's Love length is the number of Love maps";
+    ASSERT_LT(n, levelSceneController("GameController")["maxLevel"].get<int>());
+    ASSERT_LE(n, static_cast<int>(levelSceneController("UIManager")["timelvl"].size()));
+    ASSERT_LE(n, static_cast<int>(levelSceneController("GameController")["maxInk"].size()));
+    const std::pair<int, int> cases[] = {
+        // the saved LoveLevel, the level index played
+        {0, 0}, {1, 1}, {n - 1, n - 1}, {n, 0}, {n + 3, 3}, {2 * n - 1, n - 1}, {7 * n + 2, 2}, {-3, 0}};
+    for (auto [saved, index] : cases) {
+        SCOPED_TRACE("LoveLevel=" + std::to_string(saved));
+        LevelScene scene({{"LoveMode", 1}, {"LoveLevel", saved}}, false);
+        ASSERT_TRUE(scene.ok());
+        EXPECT_EQ(scene.controller().levelIndex, index);
+        ASSERT_TRUE(scene.controller().currentLevel);
+        EXPECT_EQ(scene.controller().currentLevel->gameObject().name(),
+                  "Level" + std::to_string(index + 1) + "(Clone)");
+        EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL " + std::to_string(index + 1));
+        for (const auto& e : scene.world().log().entries()) {
+            EXPECT_NE(e.level, Log::Level::error) << e.message;
+            EXPECT_EQ(e.message.find("no level"), std::string::npos)
+                << "a wrap, not a missing map: " << e.message;
+        }
+    }
 }
 
 TEST(LevelHud, WaitingBarPercentagesAndClockNumbers) {

@@ -170,6 +170,32 @@ TEST_P(NextLevelPays, TheRewardOnceAndTheCounterMovesOn) {
 INSTANTIATE_TEST_SUITE_P(Shipped, NextLevelPays, ::testing::ValuesIn(shippedLevels()),
                          [](const auto& p) { return nameOf(p.param); });
 
+// After the Love set's last level, "next" goes through the loading screen to Love level 1.
+TEST_F(LevelTest, TheLastLoveLevelLeadsToLoveLevelOne) {
+    const int n = levelSceneController("GameController")["maxLoveLevel"].get<int>();
+    const Shipped last{"love", n};
+    const json solution = solutionOf(last.set, last.number);
+    LevelRun run;
+    run.events = solution["events"];
+    run.presets = presetsOf(last);
+    run.extra = "--offline";  // the loading screen waits 4 seconds
+    const double result = liftOf(run.events) + countdownOf(last.number);
+    run.events.push_back({{"t", result + 8.6}, {"type", "click"}, {"object", "Canvas/WinPanel/Panel/Next"}});
+    // The scene changes 3 seconds after the click, and the loading screen opens the level 4 seconds on.
+    run.seconds = result + 8.6 + 3.0 + 4.0 + 1.5;
+    const RunnerResult r = runLevel(dir, run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(prefOf(r, "LoveLevel"), n) << "the counter after the last level";
+    EXPECT_EQ(controller(r)["levelIndex"], 0);
+    EXPECT_EQ(stateOf(r), 0) << "the new level waits for a stroke";
+    EXPECT_TRUE(activeInScene(r, "Level1(Clone)"));
+    EXPECT_TRUE(objectEndingWith(r, "Level" + std::to_string(n) + "(Clone)").empty());
+    EXPECT_EQ(r.component("Canvas/HUD/LevelText", "UIText")["text"], "LEVEL 1");
+    for (const auto& m : messages(r))
+        EXPECT_EQ(m.find("no level"), std::string::npos) << "a wrap, not a missing map: " << m;
+    EXPECT_EQ(unexpectedErrors(r), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace pawline::test
 
