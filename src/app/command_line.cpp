@@ -43,6 +43,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--verbose" || a == "-v") {
+            o.verbose = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--scene") {
@@ -133,13 +139,17 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
 std::string usageText() {
     return R"(usage: pawline [options]
   --headless              run without a window (fixed 1/60 s frames)
+  --fullscreen            open the window fullscreen (F11 or Alt+Enter toggles it)
+  --verbose, -v           echo the game's log to standard error (it always goes to pawline.log)
+  --version               print the game's version and stop
+  --help, -h              print this text and stop
   --scene NAME            start in this scene (default: the home scene)
   --scene-index N         start in the scene with this build index
   --script FILE           timed input events (JSON), see the README
   --seconds S             run for S seconds of game time, then stop
   --frames N              run for N frames, then stop
   --seed N                random seed (default 1)
-  --data-dir DIR          where saved progress lives (default: $XDG_DATA_HOME/pawline)
+  --data-dir DIR          where saved progress and logs live (default: $XDG_DATA_HOME/pawline)
   --set KEY=VALUE         preset a saved integer before the first frame (repeatable)
   --dump-state FILE       write the state of the last frame as JSON
   --screenshot FILE       save the last frame as PNG

@@ -11,6 +11,9 @@ namespace pawline {
 struct RunOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;     ///< print the version and stop
+    bool fullscreen = false;  ///< open the window fullscreen
+    bool verbose = false;     ///< echo the log to standard error
     std::string scene;    ///< empty: the home scene
     int sceneIndex = -1;  ///< -1: by name
     std::string scriptFile;
@@ -26,6 +29,7 @@ struct RunOptions {
     int safeAreaBottom = 0;
     bool offline = false;  ///< simulate no internet
     bool demo = false;     ///< the headless demo (no display was found)
+    bool crashReport = false;  ///< a crash writes its signal, scene and frame to the log file (the game's main)
     std::vector<std::pair<std::string, std::string>> appSettings;  ///< --app KEY=VALUE, in order
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/demo_components.h"
+#include "app/window_memory.h"
 #include "drawing/drawing_components.h"
 #include "meta/meta_components.h"
 #include "platform/audio/audio_system.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/install.h"
 #include "platform/content/content.h"
 #include "platform/content/state_dump.h"
+#include "platform/core/crash_report.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
@@ -23,9 +25,12 @@
 #include "platform/physics/install.h"
 #include "platform/render/install.h"
 #include "platform/render/renderer.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/window_target.h"
 #include "platform/services/app_lifecycle.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/application.h"
+#include "platform/services/game_files.h"
 #include "platform/services/install.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/int_store.h"
@@ -39,8 +44,8 @@
 #include "services/services_components.h"
 #include "smash/smash_components.h"
 
-#ifndef PAWLINE_BUILTIN_ASSETS
-#define PAWLINE_BUILTIN_ASSETS "assets"
+#ifndef PAWLINE_VERSION
+#define PAWLINE_VERSION "0"
 #endif
 
 namespace pawline {
@@ -58,7 +63,36 @@ fs::path defaultDataDir() {
     return fs::path(".pawline");
 }
 
+// A folder of its own for a run that must leave the player's progress alone (the demo).
+fs::path scratchDataDir() {
+    std::string pattern = (fs::temp_directory_path() / "pawline-demo-XXXXXX").string();
+    if (mkdtemp(pattern.data())) return pattern;
+    return fs::temp_directory_path() / "pawline-demo";
+}
+
 }  // namespace
+
+std::string GameApp::version() {
+    return PAWLINE_VERSION;
+}
+
+bool GameApp::findContent(fs::path& content, fs::path& fonts, std::string& error) {
+    GameFiles files;
+    if (findGameFiles(files, error)) {
+        content = files.content;
+        fonts = files.fonts;
+        return true;
+    }
+#ifdef PAWLINE_BUILTIN_ASSETS
+    // A build that carries its content inside itself (the browser's preloaded files).
+    content = PAWLINE_BUILTIN_ASSETS;
+    fonts.clear();
+    error.clear();
+    return true;
+#else
+    return false;
+#endif
+}
 
 const std::vector<std::string>& GameApp::buildScenes() {
     static const std::vector<std::string> scenes = {"Home", "Level", "Loading", "ViduReRivar"};
@@ -68,16 +102,24 @@ const std::vector<std::string>& GameApp::buildScenes() {
 void GameApp::useHeadlessDemo(RunOptions& options) {
     options.headless = true;
     options.demo = true;
-    if (options.scene.empty() && options.sceneIndex < 0 && options.scriptFile.empty()) {
+    // The demo plays from a fresh start and never touches the player's own progress.
+    if (options.dataDir.empty()) options.dataDir = scratchDataDir().string();
+    fs::path content, fonts;
+    std::string error;
+    if (options.scene.empty() && options.sceneIndex < 0 && options.scriptFile.empty() &&
+        findContent(content, fonts, error)) {
         // The start of the game: the home screen, a look at the levels, Play, the loading screen, the level.
-        options.scriptFile = (fs::path(PAWLINE_BUILTIN_ASSETS) / "Scripts" / "DemoHome.json").string();
-        if (options.seconds < 0 && options.frames < 0) options.seconds = 14.0;
+        options.scriptFile = (content / "Scripts" / "DemoHome.json").string();
+        if (options.seconds < 0 && options.frames < 0) options.seconds = 20.0;
+        // The ads it meets close at the end of their countdowns, as a player would close them.
+        const bool closingChosen = std::any_of(options.appSettings.begin(), options.appSettings.end(),
+                                               [](const auto& s) { return s.first == "ads.auto-close"; });
+        if (!closingChosen) options.appSettings.emplace_back("ads.auto-close", "true");
     }
     if (options.screenshotFile.empty()) {
-        const fs::path dir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
         std::error_code ec;
-        fs::create_directories(dir, ec);
-        options.screenshotFile = (dir / "demo.png").string();
+        fs::create_directories(options.dataDir, ec);
+        options.screenshotFile = (fs::path(options.dataDir) / "demo.png").string();
     }
 }
 
@@ -113,6 +155,17 @@ bool GameApp::setUp(std::string& error) {
     World& world = *world_;
     world.random().setSeed(options_.seed);
 
+    const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
+    world.log().setEcho(options_.verbose);
+    if (std::string why; logFile_.open(dataDir, why)) {
+        world.log().setSink([this](Log::Level level, std::string_view line) { logFile_.write(level, line); });
+        if (options_.crashReport) installCrashReport(logFile_.descriptor());
+    } else if (options_.verbose) {
+        std::fprintf(stderr, "pawline: %s\n", why.c_str());
+    }
+    // Heads the file only: the game's own log (what tests and the dump read) stays the game's.
+    logFile_.write(Log::Level::info, "Pawline " + version());
+
     content_ = std::make_shared<Content>();
     for (auto& dir : options_.assetDirs) {
         if (!fs::is_directory(dir)) {
@@ -121,7 +174,10 @@ bool GameApp::setUp(std::string& error) {
         }
         content_->addFolder(dir);
     }
-    content_->addFolder(PAWLINE_BUILTIN_ASSETS);
+    fs::path builtIn, fonts;
+    if (!findContent(builtIn, fonts, error)) return false;
+    content_->addFolder(builtIn.string());
+    if (!fonts.empty()) TextCache::addFontFolder(fonts.string());
     world.setService(content_);
     if (!installPlatform(error)) return false;
     registerDemoComponents(content_->components());
@@ -134,7 +190,6 @@ bool GameApp::setUp(std::string& error) {
     registerSmashActions(uiActionsOf(world));
 
     // Saved progress.
-    const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
     std::shared_ptr<IntStore> store = IntStore::open(dataDir / "prefs.db", world.log());
     for (auto& [key, value] : options_.presets) store->setInt(key, value);
     world.setService(store);
@@ -212,6 +267,7 @@ bool GameApp::installPlatform(std::string& error) {
     World& world = *world_;
     Content& content = *content_;
     AppSettings settings;
+    settings.version = version();
     settings.headless = options_.headless;
     settings.safeAreaInsets.top = static_cast<float>(options_.safeAreaTop);
     settings.safeAreaInsets.bottom = static_cast<float>(options_.safeAreaBottom);
@@ -238,6 +294,14 @@ bool GameApp::installPlatform(std::string& error) {
         render.autoRender = false;
     } else {
         render.backend = RenderBackend::window;
+        if (auto placement = WindowPlacement::load(settings.dataDir, world.log())) {
+            render.window.x = placement->x;
+            render.window.y = placement->y;
+            render.window.width = placement->width;
+            render.window.height = placement->height;
+            render.window.fullscreen = placement->fullscreen;
+        }
+        if (options_.fullscreen) render.window.fullscreen = true;
     }
     renderer_ = installRender(world, content, render, error);
     // The window is open: the phone's pause and focus reports follow its events from now on.
@@ -386,6 +450,7 @@ int GameApp::runHeadless(std::string& error) {
     long framesRun = 0;
     while (!shouldStop(framesRun, framesRun * headlessFrame)) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
+        noteCrashContext(world_->sceneName(), world_->time().frameCount);
         world_->frame(static_cast<float>(headlessFrame));
         ++framesRun;
         if (scenesVisited_.empty() || scenesVisited_.back() != world_->sceneName()) {
@@ -402,18 +467,24 @@ int GameApp::runWindow(std::string& error) {
     double gameSeconds = 0.0;
     auto last = Clock::now();
     const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
+    auto* window = dynamic_cast<WindowTarget*>(&renderer_->target());
     while (!bounded || !shouldStop(framesRun, gameSeconds)) {
         if (!renderer_->pumpEvents(*world_)) break;
         if (!applyScriptEvents(gameSeconds, error)) return 2;
         const auto now = Clock::now();
         // A stalled frame (window dragged, debugger) counts as at most a tenth of a second.
-        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
+        // Minimised or behind another window, the game stands still as a phone's does in the background:
+        // its frames go on slowly (so the pause reaches the game and the window redraws) with no time.
+        const bool inFront = !window || window->active();
+        if (!inFront) dt = 0.0;
+        noteCrashContext(world_->sceneName(), world_->time().frameCount);
         world_->frame(static_cast<float>(dt));
         gameSeconds += dt;
         ++framesRun;
         if (quitRequested()) break;
-        const double frameBudget = 1.0 / std::max(1, world_->time().targetFrameRate);
+        const double frameBudget = inFront ? 1.0 / std::max(1, world_->time().targetFrameRate) : 0.1;
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < frameBudget)
             std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
@@ -421,7 +492,21 @@ int GameApp::runWindow(std::string& error) {
     return finish(error);
 }
 
+void GameApp::rememberWindow() {
+    auto* window = renderer_ ? dynamic_cast<WindowTarget*>(&renderer_->target()) : nullptr;
+    if (!window) return;
+    const SDL_Rect r = window->placement();
+    WindowPlacement p;
+    p.x = r.x;
+    p.y = r.y;
+    p.width = r.w;
+    p.height = r.h;
+    p.fullscreen = window->fullscreen();
+    p.save(options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir), world_->log());
+}
+
 int GameApp::finish(std::string& error) {
+    rememberWindow();
     if (!options_.screenshotFile.empty()) {
         if (!renderer_) {
             error = "cannot save a screenshot: nothing is drawn";

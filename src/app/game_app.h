@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "platform/core/log_file.h"
 
 namespace pawline {
 
@@ -41,6 +43,10 @@ public:
 
     /// The scenes of the build table, by index.
     static const std::vector<std::string>& buildScenes();
+    /// The game's version, as the build names it ("1.1.0").
+    static std::string version();
+    /// Where the game's own content and fonts are, found from the program's place (see findGameFiles).
+    static bool findContent(std::filesystem::path& content, std::filesystem::path& fonts, std::string& error);
 
 private:
     bool installPlatform(std::string& error);
@@ -53,6 +59,8 @@ private:
     /// The game asked to quit (the exit confirmation's yes): the run ends after this frame, status 0.
     bool quitRequested() const;
     int finish(std::string& error);
+    /// Saves the window's place and size in the data folder for the next start.
+    void rememberWindow();
     std::string chooseFirstScene(std::string& error) const;
 
     RunOptions options_;
@@ -64,6 +72,7 @@ private:
     bool pointerDown_ = false;
     Vec2 pointer_;
     std::vector<std::string> scenesVisited_;  ///< headless runs: each scene in the order it was shown
+    LogFile logFile_;                         ///< this run's pawline.log in the data folder
 };
 
 }  // namespace pawline

@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("pawline %s\n", GameApp::version().c_str());
+        return 0;
+    }
+    options->crashReport = true;
     if (!options->headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

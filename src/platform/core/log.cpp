@@ -21,6 +21,7 @@ bool Log::contains(std::string_view message) const {
 void Log::add(Level level, std::string_view message) {
     if (entries_.size() >= maxEntries) entries_.erase(entries_.begin(), entries_.begin() + maxEntries / 10);
     entries_.push_back({level, std::string(message)});
+    if (sink_) sink_(level, message);
     if (echo_) {
         std::fprintf(stderr, "%s %.*s\n", level == Level::error ? "[error]" : "[info]",
                      static_cast<int>(message.size()), message.data());

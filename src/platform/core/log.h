@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     void clear() { entries_.clear(); }
 
     void setEcho(bool echo) { echo_ = echo; }
+    /// Every line from now on also goes to this function (the log file of a bug report).
+    using Sink = std::function<void(Level, std::string_view)>;
+    void setSink(Sink sink) { sink_ = std::move(sink); }
 
     /// Keeps at most this many entries; the oldest go first, so a long session cannot grow without bound.
     /// A level played through logs about twenty lines: this keeps the last hundred levels or so, in
@@ -37,6 +41,7 @@ private:
 
     std::vector<Entry> entries_;
     bool echo_ = false;
+    Sink sink_;
 };
 
 }  // namespace pawline

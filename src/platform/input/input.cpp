@@ -33,6 +33,8 @@ bool Input::getKeyDown(std::string_view name) const {
 void Input::beginFrame(World& world) {
     frameKeys_.swap(queuedKeys_);
     queuedKeys_.clear();
+    wheel_ = queuedWheel_;
+    queuedWheel_ = 0.0f;
     frameEvents_.swap(queued_);
     queued_.clear();
     pressed_ = false;

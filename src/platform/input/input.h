@@ -61,6 +61,10 @@ public:
     void injectKey(std::string name) { queuedKeys_.push_back(std::move(name)); }
     /// The key was pressed during this frame.
     bool getKeyDown(std::string_view name) const;
+    /// Queues mouse wheel notches for the next frame: positive away from the user (scroll up).
+    void injectWheel(float notches) { queuedWheel_ += notches; }
+    /// The wheel notches turned during this frame.
+    float wheel() const { return wheel_; }
 
     /// The changes applied this frame, in order; the UI event system replays them.
     const std::vector<PointerEvent>& events() const { return frameEvents_; }
@@ -80,6 +84,8 @@ private:
     std::vector<PointerEvent> queued_;
     std::vector<std::string> queuedKeys_;
     std::vector<std::string> frameKeys_;
+    float queuedWheel_ = 0.0f;
+    float wheel_ = 0.0f;
     std::vector<PointerEvent> frameEvents_;
     bool queuedDown_ = false;  ///< the down flag after every queued change
     bool pressed_ = false;

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/render/pixel_runs.h"
 
@@ -17,6 +18,24 @@ constexpr uint64_t keepFrames = 180;
 
 // fontconfig is used by text caches only; the last one to go releases its configuration.
 int liveCaches = 0;
+
+// The game's own font folders, given again to every new fontconfig configuration.
+std::vector<std::string>& fontFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+bool foldersAdded = false;
+
+// Starts fontconfig (again, after the last cache released it) with the game's folders known.
+bool startFontconfig() {
+    if (!FcInit()) return false;
+    if (!foldersAdded) {
+        for (const std::string& folder : fontFolders())
+            FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
+        foldersAdded = true;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -50,11 +69,21 @@ TextCache::~TextCache() {
         if (font) TTF_CloseFont(font);
     }
     if (ttfStarted_) TTF_Quit();
-    if (--liveCaches == 0) FcFini();
+    if (--liveCaches == 0) {
+        FcFini();
+        foldersAdded = false;
+    }
+}
+
+bool TextCache::addFontFolder(const std::string& folder) {
+    fontFolders().push_back(folder);
+    if (!FcInit()) return false;
+    foldersAdded = true;
+    return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
 }
 
 std::string TextCache::findFontFile(const std::string& family) {
-    if (!FcInit()) return {};
+    if (!startFontconfig()) return {};
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return {};
@@ -88,7 +117,7 @@ const std::string& TextCache::fileFor(const std::string& family) {
     }
     if (file.empty()) {
         // Last resort: whatever fontconfig offers for a sans face.
-        if (FcInit()) {
+        if (startFontconfig()) {
             FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans"));
             FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);

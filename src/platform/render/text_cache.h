@@ -60,6 +60,9 @@ public:
 
     /// The font file fontconfig picks for a family, or an empty string when there is none.
     static std::string findFontFile(const std::string& family);
+    /// Makes the fonts in a folder (those installed with the game) known before the system's own, so an
+    /// installed game looks the same on a machine without its fonts. False when fontconfig refuses it.
+    static bool addFontFolder(const std::string& folder);
 
 private:
     using FontKey = std::tuple<std::string, int, bool, int>;  // file, size, bold, outline

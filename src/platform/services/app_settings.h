@@ -29,6 +29,8 @@ struct SafeAreaInsets {
 struct AppSettings {
     /// The application's package identifier, as the store knows it.
     std::string packageIdentifier = "com.pawline.game";
+    /// The game's version, as the build names it.
+    std::string version;
     Reachability reachability = Reachability::localAreaNetwork;
     /// Headless runs never start programs: opening an address is only logged.
     bool headless = false;

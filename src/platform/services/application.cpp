@@ -6,8 +6,8 @@
 
 namespace pawline {
 
-Application::Application(Log& log, std::string packageIdentifier)
-    : log_(log), packageIdentifier_(std::move(packageIdentifier)) {}
+Application::Application(Log& log, std::string packageIdentifier, std::string version)
+    : log_(log), packageIdentifier_(std::move(packageIdentifier)), version_(std::move(version)) {}
 
 void Application::quit() {
     if (!quitRequested_) log_.info("Application quit requested");

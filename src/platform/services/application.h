@@ -10,7 +10,7 @@ class Log;
 /// service, added by installServices.
 class Application {
 public:
-    Application(Log& log, std::string packageIdentifier);
+    Application(Log& log, std::string packageIdentifier, std::string version = {});
 
     /// Asks the game to end; the runner reads quitRequested() after the frame and closes down.
     void quit();
@@ -18,6 +18,8 @@ public:
 
     /// The application's package identifier, as the store knows it ("com.pawline.game").
     const std::string& packageIdentifier() const { return packageIdentifier_; }
+    /// The game's version ("1.1.0"), as the build names it; shown on the settings screen.
+    const std::string& version() const { return version_; }
 
     /// Keeps the screen from dimming or sleeping while the game runs. Takes effect on the window as soon as
     /// there is one (the request is kept until then); headless runs only record it.
@@ -29,6 +31,7 @@ public:
 private:
     Log& log_;
     std::string packageIdentifier_;
+    std::string version_;
     bool quitRequested_ = false;
     bool keepScreenOn_ = false;
     bool applied_ = false;  ///< the window system has the current request

@@ -19,7 +19,7 @@
 namespace pawline {
 
 void installServices(World& world, Content&, const AppSettings& settings) {
-    world.setService(std::make_shared<Application>(world.log(), settings.packageIdentifier));
+    world.setService(std::make_shared<Application>(world.log(), settings.packageIdentifier, settings.version));
     world.setService(std::make_shared<NetworkStatus>(settings.reachability));
     UrlOpenerDef opener;
     opener.program = settings.browserProgram;

@@ -210,12 +210,14 @@ void UiSystem::beginFrame(World& world) {
         if (e.kind == PointerEvent::Kind::up) handleUp(world, e.position);
         if (e.kind == PointerEvent::Kind::move) handleMove(world, e.position);
     }
+    keys_.update(world, *this);
 }
 
 void UiSystem::sceneUnloading(World&) {
     pressed_.reset();
     selected_.reset();
     scrolling_.reset();
+    keys_.clear();
 }
 
 std::optional<Affine> UiSystem::canvasToPixels(World& world, const GameObject& object) {
@@ -284,6 +286,14 @@ void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, cons
         const Vec2 corners[] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
         painter.setTransform(local);
         painter.pushClip(corners);
+    }
+    if (keys_.focused() == &object) {
+        // The keyboard's focus ring, just outside the control.
+        painter.setTransform(local);
+        const float pad = 10.0f;
+        const Vec2 half = rect.size * 0.5f + Vec2{pad, pad};
+        painter.strokeRoundedRect(rect.centre(), half, std::min(half.x, half.y) * 0.45f, 8.0f,
+                                  {1.0f, 0.85f, 0.2f, 1.0f});
     }
     // Children may be added or removed by nothing here; the list is stable while drawing.
     for (GameObject* child : object.children()) drawTree(world, painter, *child, toPixels, scale, dt);

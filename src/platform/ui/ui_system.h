@@ -7,6 +7,7 @@
 #include "platform/core/system.h"
 #include "platform/render/affine.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/keyboard_navigation.h"
 #include "platform/ui/rect_transform.h"
 
 namespace pawline {
@@ -38,6 +39,8 @@ public:
     void setSelected(GameObject* object);
     /// The control under the pointer while it is held, or nullptr.
     GameObject* pressed() const { return pressed_.lock().get(); }
+    /// The control the keyboard's focus ring is on, or nullptr.
+    GameObject* keyboardFocus() const { return keys_.focused(); }
 
     /// Where an object's centre is on screen, in pixels: a UI object's rectangle centre, or a world object
     /// seen by the main camera. Nothing for a UI object outside any canvas and without a camera.
@@ -71,6 +74,7 @@ private:
     std::weak_ptr<GameObject> selected_;
     std::weak_ptr<GameObject> scrolling_;  ///< the scroll view watching the press in progress
     double lastDrawTime_ = -1.0;
+    KeyboardNavigation keys_;
 };
 
 /// The Renderer pass that draws the UI.
