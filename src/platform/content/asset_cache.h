@@ -50,6 +50,14 @@ public:
         cache_[std::make_pair(std::type_index(typeid(T)), path)] = std::move(asset);
     }
 
+    /// Drops every cached asset of one kind; the next load reads it again. Holders keep their copies.
+    template <class T>
+    void forget() {
+        const std::type_index type(typeid(T));
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = it->first.first == type ? cache_.erase(it) : std::next(it);
+    }
+
     std::string kindName(std::type_index type) const {
         auto it = kinds_.find(type);
         return it == kinds_.end() ? std::string("asset") : it->second.name;

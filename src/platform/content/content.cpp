@@ -90,8 +90,15 @@ std::shared_ptr<Prefab> Content::loadPrefab(const std::string& resourcePath, std
     // A JSON template, or else a level drawn in Tiled, converted into the same description.
     std::string shownName = resourcePath + ".json";
     std::string jsonError;
-    auto file = resolve(resourcePath, ".json", jsonError);
+    std::optional<fs::path> file;
     bool tiledMap = false;
+    if (const fs::path* levelFile = levelFileFor(resourcePath)) {
+        file = *levelFile;
+        shownName = levelFile->string();
+        tiledMap = levelFile->extension() != ".json";
+    } else {
+        file = resolve(resourcePath, ".json", jsonError);
+    }
     if (!file && jsonError.find("no file '") == 0) {
         std::string tmjError;
         file = resolve(resourcePath, ".tmj", tmjError);
@@ -112,7 +119,9 @@ std::shared_ptr<Prefab> Content::loadPrefab(const std::string& resourcePath, std
     auto doc = readJsonFile(*file, shownName, error);
     if (!doc) return nullptr;
     if (tiledMap) {
-        doc = tiledMapToObject(*doc, shownName, fs::path(resourcePath).filename().string(), *this, error);
+        const TiledMapPlace place{*file, fs::path(resourcePath).parent_path().generic_string()};
+        doc = tiledMapToObject(*doc, shownName, fs::path(resourcePath).filename().string(), *this, error,
+                               place);
         if (!doc) return nullptr;
     }
     loading.insert(resourcePath);
@@ -133,6 +142,29 @@ bool Content::buildScene(World& world, const std::string& sceneName, std::string
     }
     ObjectLoader loader(*this, path + ".json");
     return loader.loadScene((*doc)["objects"], world, error);
+}
+
+void Content::setLevelFile(const std::string& prefix, fs::path file) {
+    levelFiles_[prefix] = std::move(file);
+}
+
+const fs::path* Content::levelFileFor(const std::string& resourcePath) const {
+    for (auto& [prefix, file] : levelFiles_) {
+        if (resourcePath.size() <= prefix.size() || resourcePath.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string number = resourcePath.substr(prefix.size());
+        if (number.find_first_not_of("0123456789") == std::string::npos) return &file;
+    }
+    return nullptr;
+}
+
+void Content::reloadTemplates() {
+    assets_.forget<Prefab>();
+}
+
+void Content::reportProblem(const std::string& file, const std::string& message) {
+    problems_.push_back({file, message});
+    if (problemListener_) problemListener_(problems_.back());
 }
 
 std::vector<std::string> Content::sceneNames() const {

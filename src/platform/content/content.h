@@ -51,8 +51,31 @@ public:
     /// Lists the scene files found in the content folders, by name.
     std::vector<std::string> sceneNames() const;
 
+    /// Plays one map file in place of every level of a set: each resource path of prefix followed by a
+    /// number ("Levels/Level" and "Levels/Level7") loads the file instead, wherever it lives. The
+    /// designer's map under test, so winning or restarting comes back to it.
+    void setLevelFile(const std::string& prefix, std::filesystem::path file);
+    /// The map that stands in for a set's levels, if any.
+    const std::filesystem::path* levelFileFor(const std::string& resourcePath) const;
+    /// Forgets every template loaded, so the next load reads the files again (a map edited on disk).
+    void reloadTemplates();
+
+    /// Problems that keep a level from being played (it cannot be loaded, it has no dog): unlike the
+    /// routine lines of the log, each is a real error, kept here for the state dump and told to the
+    /// listener (the runner prints it on standard error).
+    struct Problem {
+        std::string file;     ///< the level's file as shown ("Levels/Level3.tmj")
+        std::string message;  ///< one line naming the file, the object and the field
+    };
+    void reportProblem(const std::string& file, const std::string& message);
+    const std::vector<Problem>& problems() const { return problems_; }
+    void onProblem(std::function<void(const Problem&)> listener) { problemListener_ = std::move(listener); }
+
 private:
     std::vector<std::filesystem::path> folders_;
+    std::map<std::string, std::filesystem::path> levelFiles_;
+    std::vector<Problem> problems_;
+    std::function<void(const Problem&)> problemListener_;
     ComponentRegistry components_;
     AssetCache assets_;
 };

@@ -1,10 +1,15 @@
 #include "platform/content/tiled_map_loader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "platform/content/content.h"
+#include "platform/content/tiled_band.h"
+#include "platform/content/tiled_template.h"
+#include "platform/core/game_object.h"
+#include "platform/core/prefab.h"
 
 namespace pawline {
 
@@ -13,6 +18,10 @@ using nlohmann::json;
 namespace {
 
 constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
+// How thick a line drawn on a template with a polygon collider (a rail of ground) is, in world units.
+constexpr double lineThickness = 0.25;
+// Tiled keeps a tile's flips in the top bits of its gid.
+constexpr unsigned long long gidMask = 0x0fffffff;
 
 // Object keys a property may set directly instead of a component field.
 bool isObjectKey(const std::string& name) {
@@ -21,8 +30,13 @@ bool isObjectKey(const std::string& name) {
 
 class MapConverter {
 public:
-    MapConverter(const json& map, std::string file, std::string rootName, Content& content)
-        : map_(map), file_(std::move(file)), rootName_(std::move(rootName)), content_(content) {}
+    MapConverter(const json& map, std::string file, std::string rootName, Content& content,
+                 TiledMapPlace place)
+        : map_(map),
+          file_(std::move(file)),
+          rootName_(std::move(rootName)),
+          content_(content),
+          place_(std::move(place)) {}
 
     std::optional<json> convert(std::string& error) {
         json root = convertMap();
@@ -83,16 +97,20 @@ private:
             fail("expected a list of layers");
             return {};
         }
+        // Objects placed from Tiled templates take what they do not change from their template.
+        layers_ = map_["layers"];
+        expandTemplates(layers_);
+        if (!error_.empty()) return {};
+        // Paths first, so object properties (on the map too) can point at objects placed anywhere.
+        collectPaths(layers_, rootName_);
+        if (!error_.empty()) return {};
 
         json root = {{"name", rootName_}, {"source", "the map"}};
         json levelComponent = levelComponentOf();
         if (!error_.empty()) return {};
         if (!levelComponent.is_null()) root["components"] = json::array({levelComponent});
 
-        // Paths first, so object properties can point at objects placed later in the map.
-        collectPaths(map_["layers"], rootName_);
-        if (!error_.empty()) return {};
-        json children = convertLayers(map_["layers"], rootName_, 0, 0);
+        json children = convertLayers(layers_, rootName_, 0, 0);
         if (!error_.empty()) return {};
         root["children"] = std::move(children);
         return root;
@@ -158,6 +176,36 @@ private:
                 return it->get<std::string>();
         }
         return {};
+    }
+
+    void expandTemplates(json& layers) {
+        for (auto& layer : layers) {
+            if (!layer.is_object()) continue;
+            if (layer.contains("layers") && layer["layers"].is_array()) expandTemplates(layer["layers"]);
+            if (!layer.contains("objects") || !layer["objects"].is_array()) continue;
+            for (auto& object : layer["objects"]) {
+                if (!object.is_object() || !object.contains("template")) continue;
+                const int id = object.contains("id") && isInt(object["id"]) ? object["id"].get<int>() : 0;
+                const std::string where = "object with Tiled id " + std::to_string(id);
+                if (!object["template"].is_string() || object["template"].get<std::string>().empty()) {
+                    failAt(where, "template", "expected the path of a Tiled template (.tx)");
+                    return;
+                }
+                const std::string name = object["template"].get<std::string>();
+                const std::filesystem::path file = place_.file.parent_path() / name;
+                auto cached = templates_.find(file.lexically_normal().string());
+                if (cached == templates_.end()) {
+                    std::string error;
+                    auto loaded = readTiledTemplate(file, name, error);
+                    if (!loaded) {
+                        failAt(where, "template", error + " (templates are found relative to the map)");
+                        return;
+                    }
+                    cached = templates_.emplace(file.lexically_normal().string(), std::move(*loaded)).first;
+                }
+                object = mergeTiledTemplate(object, cached->second);
+            }
+        }
     }
 
     void collectPaths(const json& layers, const std::string& parentPath) {
@@ -244,10 +292,18 @@ private:
                 return {};
             }
         }
-        if (object.contains("template")) {
-            failAt(where, "template", "Tiled object templates are not supported: use the game's templates");
+        std::string templateError;
+        auto loaded = content_.assets().load<Prefab>(prefab, templateError);
+        if (!loaded || !loaded->root()) {
+            failAt(where, "type", templateError);
             return {};
         }
+        const GameObject& templateRoot = *loaded->root();
+        auto has = [&](const char* type) {
+            for (auto& c : templateRoot.components())
+                if (c->typeName() == std::string(type)) return true;
+            return false;
+        };
         if (object.contains("text")) {
             failAt(where, "text", "text objects are not supported");
             return {};
@@ -297,10 +353,30 @@ private:
                 local.push_back(
                     json::array({p["x"].get<double>() / tileWidth_, -p["y"].get<double>() / tileHeight_}));
             }
-            shape = {{"kind", closed ? "polygon" : "polyline"}, {"points", std::move(local)}};
+            if (!closed && !has("EdgeCollider2D")) {
+                if (!has("PolygonCollider2D")) {
+                    failAt(where, "polyline",
+                           "the template '" + prefab +
+                               "' has no EdgeCollider2D or PolygonCollider2D: a line "
+                               "drawn with it would not be solid");
+                    return {};
+                }
+                // Scenery with a polygon collider: the line becomes a thin band under it, solid as drawn.
+                local = bandUnderLine(local, lineThickness);
+                shape = {{"kind", "polygon"}, {"points", std::move(local)}};
+            } else {
+                shape = {{"kind", closed ? "polygon" : "polyline"}, {"points", std::move(local)}};
+            }
         } else if (object.contains("gid")) {
             // A tile object hangs from its bottom-left corner: place the template at its image's centre.
+            // The picture of a shape template (ground, lava) is a rectangle of the object's size.
             placed = fromAnchor(w / 2, -h / 2);
+            if (!isInt(object["gid"]) || (object["gid"].get<unsigned long long>() & gidMask) == 0) {
+                failAt(where, "gid", "expected a tile of a tileset");
+                return {};
+            }
+            if (has("ShapeRenderer") && w > 0 && h > 0)
+                shape = {{"kind", "rectangle"}, {"size", json::array({ww, hh})}};
         } else if (object.value("point", false) || (w <= 0 && h <= 0)) {
             // A point places the template's origin.
         } else {
@@ -313,6 +389,16 @@ private:
                      {"size", json::array({ww, hh})}};
         }
         auto [wx, wy] = toWorld(placed.first, placed.second);
+        const double halfW = halfWidthPx_ / tileWidth_, halfH = halfHeightPx_ / tileHeight_;
+        constexpr double slack = 1e-3;
+        if (std::abs(wx) > halfW + slack || std::abs(wy) > halfH + slack) {
+            char at[96];
+            std::snprintf(at, sizeof at, "(%.2f, %.2f)", wx, wy);
+            failAt(where, "x",
+                   std::string("the object stands at ") + at +
+                       ", outside the map: the game shows the map's area only");
+            return {};
+        }
         desc["position"] = json::array({wx, wy});
         if (degrees != 0) desc["rotation"] = -radians;
         if (!shape.is_null()) desc["shape"] = std::move(shape);
@@ -360,7 +446,25 @@ private:
             }
             if (!set.empty()) desc["set"] = std::move(set);
         }
+        if (!checkHazardLook(desc, templateRoot, prefab, where)) return {};
         return desc;
+    }
+
+    // A shape that looks like lava or water is lava or water: only a template that is one may wear the look.
+    bool checkHazardLook(const json& desc, const GameObject& templateRoot, const std::string& prefab,
+                         const std::string& where) {
+        static const std::map<std::string, std::pair<std::string, std::string>> hazards = {
+            {"lava", {"Lava", "Prefabs/Lava"}}, {"water", {"Water", "Prefabs/Water"}}};
+        if (!desc.contains("set") || !desc["set"].contains("ShapeRenderer")) return true;
+        const json& look = desc["set"]["ShapeRenderer"].value("look", json());
+        if (!look.is_string()) return true;
+        auto hazard = hazards.find(look.get<std::string>());
+        if (hazard == hazards.end() || templateRoot.tag() == hazard->second.first) return true;
+        failAt(where, "ShapeRenderer.look",
+               "the look '" + hazard->first + "' is a hazard but '" + prefab + "' does not kill: place " +
+                   hazard->second.second +
+                   " (it takes the same rectangle or polygon) or pick a scenery look");
+        return false;
     }
 
     // ---- property values ----
@@ -386,12 +490,14 @@ private:
         } else if (type == "float") {
             if (!v.is_number()) return wrong("a number");
             out = v;
-        } else if (type == "string" || type == "file") {
+        } else if (type == "file") {
+            if (!v.is_string()) return wrong("text");
+            return fileValue(v.get<std::string>(), name, where, out);
+        } else if (type == "string") {
             if (!v.is_string()) return wrong("text");
             const std::string text = v.get<std::string>();
             const size_t first = text.find_first_not_of(" \t\r\n");
-            if (type == "string" && first != std::string::npos &&
-                (text[first] == '[' || text[first] == '{')) {
+            if (first != std::string::npos && (text[first] == '[' || text[first] == '{')) {
                 out = json::parse(text, nullptr, false);
                 if (out.is_discarded()) {
                     failAt(where, name, "the text starts like JSON but is not valid JSON");
@@ -433,10 +539,54 @@ private:
         return true;
     }
 
+    // Tiled saves a file property relative to the map ("../Prefabs/Bee.json"); the game names templates
+    // and assets by resource path ("Prefabs/Bee"). A path typed as a resource path is taken as it is.
+    bool fileValue(const std::string& text, const std::string& name, const std::string& where, json& out) {
+        if (text.empty()) {
+            out = text;
+            return true;
+        }
+        namespace fs = std::filesystem;
+        auto withoutExtension = [](fs::path p) {
+            if (p.extension() == ".json" || p.extension() == ".tmj") p.replace_extension();
+            return p.generic_string();
+        };
+        const fs::path given(text);
+        if (given.is_absolute()) {
+            failAt(where, name, "the file '" + text + "' is not inside the content folders: save it there");
+            return false;
+        }
+        const fs::path fromMap = (fs::path(place_.folder) / given).lexically_normal();
+        const std::string resource = withoutExtension(fromMap);
+        std::string ignored;
+        const bool escapes = fromMap.empty() || *fromMap.begin() == "..";
+        if (!escapes &&
+            (content_.resolve(resource, fromMap.has_extension() ? fromMap.extension().string() : "",
+                              ignored) ||
+             content_.resolve(resource, ".json", ignored) || content_.resolve(resource, ".tmj", ignored))) {
+            out = resource;
+            return true;
+        }
+        const std::string asGiven = withoutExtension(given.lexically_normal());
+        if (text.find("..") == std::string::npos &&
+            (content_.resolve(asGiven, ".json", ignored) || content_.resolve(asGiven, ".tmj", ignored))) {
+            out = asGiven;
+            return true;
+        }
+        failAt(where, name,
+               "no file '" + text + "' next to the map" +
+                   (escapes ? " inside the content folders"
+                            : " (it would be " + fromMap.generic_string() + ")"));
+        return false;
+    }
+
     const json& map_;
     std::string file_;
     std::string rootName_;
     Content& content_;
+    TiledMapPlace place_;
+    json layers_;
+    std::map<std::string, json> templates_;
     double tileWidth_ = 32, tileHeight_ = 32;
     double halfWidthPx_ = 0, halfHeightPx_ = 0;
     std::map<int, std::string> paths_;
@@ -446,9 +596,9 @@ private:
 }  // namespace
 
 std::optional<json> tiledMapToObject(const json& map, const std::string& file, const std::string& rootName,
-                                     Content& content, std::string& error) {
+                                     Content& content, std::string& error, const TiledMapPlace& place) {
     try {
-        return MapConverter(map, file, rootName, content).convert(error);
+        return MapConverter(map, file, rootName, content, place).convert(error);
     } catch (const json::exception& e) {
         // A key of the wrong kind the checks above do not look for (a layer's "type" or "name" that is
         // not text): a damaged map is an error of the map, never an abort.

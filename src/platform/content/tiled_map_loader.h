@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,10 +26,22 @@ class Content;
 ///   The root object is named rootName and carries the component named by the map property "component";
 ///   the other map properties set that component's fields.
 ///
-/// file is the map's resource path with extension, shown in errors; every error is one line naming the
-/// file, the object (path and Tiled id) and the property.
+/// - An object placed from a Tiled template ("template": "../Tiled/templates/Dog.tx", relative to the
+///   map's file) takes what it does not change from the template. A tile object of a template that draws
+///   a shape (ground, lava) is a rectangle with a picture; a polyline on a template with a polygon
+///   collider but no edge becomes a thin band under the line, so it is solid as drawn.
+/// - A file property, saved by Tiled relative to the map ("../Prefabs/Bee.json"), becomes the resource
+///   path ("Prefabs/Bee"). A shape wearing a hazard's look (lava, water) must be that hazard, and every
+///   object must stand inside the map: both are errors otherwise.
+///
+/// file is the map's name shown in errors; every error is one line naming the file, the object (path
+/// and Tiled id) and the property.
+struct TiledMapPlace {
+    std::filesystem::path file;  ///< the map on disk: templates are read relative to it
+    std::string folder;          ///< its folder as a resource path ("Levels"): file properties start there
+};
 std::optional<nlohmann::json> tiledMapToObject(const nlohmann::json& map, const std::string& file,
                                                const std::string& rootName, Content& content,
-                                               std::string& error);
+                                               std::string& error, const TiledMapPlace& place = {});
 
 }  // namespace pawline
