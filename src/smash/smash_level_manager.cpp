@@ -46,14 +46,12 @@ void SmashLevelManager::awake() {
     }
 }
 
-void SmashLevelManager::OffAssistance() {
-    for (Ref<GameObject>* hand : {&assistanceHand, &assistanceHand2, &assistanceHand3}) {
-        GameObject* object = hand->get();
-        if (object && object->activeInHierarchy()) {
-            startSequence(OffObject(*hand));
-            return;
-        }
-    }
+void SmashLevelManager::OffAssistance(Hint done) {
+    Ref<GameObject>& hand = done == Hint::stroke    ? assistanceHand
+                            : done == Hint::liftTap ? assistanceHand2
+                                                    : assistanceHand3;
+    GameObject* object = hand.get();
+    if (object && object->activeInHierarchy()) startSequence(OffObject(hand));
 }
 
 Sequence SmashLevelManager::OffObject(Ref<GameObject> obj) {

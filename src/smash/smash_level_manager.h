@@ -12,15 +12,21 @@ namespace pawline {
 ///
 /// A level map may leave `enemies` empty: the level's enemies (every object below the root with a
 /// SmashEnemy, in hierarchy order) are taken then. Hint hands left unset are found by name below the
-/// root: "Hand", "Hand2" and "Hand3".
+/// root: "Hand", "Hand2" and "Hand3". Each hand shows one action and stays until that action is done:
+/// `Hand` the stroke (shown by the rewarded hint), `Hand2` the tap on a lift, `Hand3` the tap on a
+/// droppable wheel.
 class SmashLevelManager : public ComponentOf<SmashLevelManager> {
 public:
     const char* typeName() const override { return "SmashLevelManager"; }
     void fields(FieldVisitor& v) override;
     void awake() override;
 
-    /// Hides the first hint hand that is shown, at the end of this frame.
-    void OffAssistance();
+    /// The actions a hint hand can show.
+    enum class Hint { stroke, liftTap, wheelTap };
+
+    /// The action is done: its hint hand, if shown, is hidden at the end of this frame. The other hands
+    /// stay, so the hint for a second action outlives the first.
+    void OffAssistance(Hint done);
     Sequence OffObject(Ref<GameObject> obj);
 
     std::vector<Ref<GameObject>> enemies;

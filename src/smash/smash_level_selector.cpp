@@ -7,6 +7,7 @@
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
 #include "smash/level_item.h"
+#include "smash/smash_ui_manager.h"
 
 namespace pawline {
 
@@ -51,6 +52,8 @@ void SmashLevelSelector::GoToLevel(int index) {
     const int number = index + currentPage * 8 + 1;
     if (number > GlobalValues::SmashLevels()) return;
     playButtonSound();
+    // The tapped level is played; the furthest level reached stays as it is.
+    SmashUIManager::chosenLevel = number;
     UIManager::sceneIndex = 3;
     killTweensAndLoad(world(), "Loading");
 }

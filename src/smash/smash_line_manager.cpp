@@ -171,6 +171,8 @@ void SmashLineManager::InterpolatePoints(Vec3 startPoint, Vec3 endPoint) {
     const int n = static_cast<int>(std::ceil(flatDistance(startPoint, endPoint) / lineDistance));
     LineRenderer* line = previewLine.get();
     for (int i = 0; i <= n; ++i) {
+        // The line stops with the bubbles: past the cap a scribble would only add points to draw.
+        if (bubbleCreated >= maxBubbles) return;
         const float t = n > 0 ? clamp01(static_cast<float>(i) / static_cast<float>(n)) : 1.0f;
         const Vec3 q = startPoint + (endPoint - startPoint) * t;
         if (line) {
@@ -211,7 +213,8 @@ void SmashLineManager::OnMouseButtonUP() {
     SmashUIManager* ui = smashUIManager.get();
     if (!ui) return;
     if (GameObject* level = ui->level.get()) {
-        if (auto* manager = level->getComponent<SmashLevelManager>()) manager->OffAssistance();
+        if (auto* manager = level->getComponent<SmashLevelManager>())
+            manager->OffAssistance(SmashLevelManager::Hint::stroke);
     }
     if (ui->numberOfLine > ui->currentLine) {
         ++ui->currentLine;

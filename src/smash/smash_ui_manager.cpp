@@ -47,6 +47,8 @@ void lightCue() {
 
 }  // namespace
 
+int SmashUIManager::chosenLevel = 0;
+
 void SmashUIManager::fields(FieldVisitor& v) {
     v("store", store);
     v("spingWheel", spingWheel);
@@ -134,7 +136,10 @@ void SmashUIManager::start() {
     }
     if (GameObject* c = clock.get(); c && c->child(0)) clockText = c->child(0)->getComponentRef<UIText>();
 
-    int wanted = GlobalValues::SmashLevels();
+    // A level chosen on the way here (a tile, a replay, the next level) is played; otherwise the
+    // furthest one reached.
+    int wanted = chosenLevel > 0 ? chosenLevel : GlobalValues::SmashLevels();
+    chosenLevel = 0;
     if (wanted < 1 || wanted > totalSmashlevels) {
         // A damaged store: play the nearest level there is.
         const int kept = std::clamp(wanted, 1, std::max(totalSmashlevels, 1));
@@ -213,6 +218,8 @@ void SmashUIManager::ForTest() {
 }
 
 void SmashUIManager::update() {
+    // Once won, a level stays won: a stroke released behind the win card starts no countdown.
+    if (winCounted) isLevelEnd = false;
     if (isLevelEnd) {
         setShown(clock, true);
         // A skip during the countdown moves the level number on before the scene changes.
@@ -238,6 +245,8 @@ void SmashUIManager::update() {
 }
 
 void SmashUIManager::GameFail() {
+    // A level already won is not lost afterwards (the friend crushed behind the win card, a late stroke).
+    if (winCounted) return;
     isFailed = true;
     PlayRandomAnimation("end");
     invoke("FailPanel", 0.0f, [this] { FailPanel(); });
@@ -253,15 +262,16 @@ void SmashUIManager::IncreaseLevel() {
     UIManager::sceneIndex = smashSceneIndex;
     invoke("LoadScene", 3.0f, [this] { LoadScene(); });
     if (GlobalValues::smashCurrentLevel >= totalSmashlevels) {
-        // After the last level a random earlier one follows, and the progress goes back to it.
+        // After the last level a random earlier one is replayed; the levels opened stay open.
         const int r = totalSmashlevels <= 1 ? 1 : world().random().range(1, totalSmashlevels);
         GlobalValues::smashCurrentLevel = r;
-        GlobalValues::SmashLevels(r);
     } else {
         ++GlobalValues::smashCurrentLevel;
-        if (GlobalValues::smashCurrentLevel > GlobalValues::SmashLevels())
-            GlobalValues::SmashLevels(GlobalValues::smashCurrentLevel);
     }
+    // The furthest level reached only ever grows.
+    if (GlobalValues::smashCurrentLevel > GlobalValues::SmashLevels())
+        GlobalValues::SmashLevels(GlobalValues::smashCurrentLevel);
+    chosenLevel = GlobalValues::smashCurrentLevel;
 }
 
 void SmashUIManager::LoadScene() {
@@ -272,11 +282,13 @@ void SmashUIManager::LoadScene() {
 void SmashUIManager::Reset() {
     if (TweenManager* t = tweens(world())) t->killAll();
     UIManager::sceneIndex = smashSceneIndex;
+    chosenLevel = GlobalValues::smashCurrentLevel;  // the replay is of this level, not the furthest one
     invoke("LoadScene", 0.1f, [this] { LoadScene(); });
 }
 
 void SmashUIManager::HomeButton() {
     UIManager::sceneIndex = homeSceneIndex;
+    chosenLevel = 0;
     LoadScene();
 }
 

@@ -109,6 +109,10 @@ public:
     int coins = 0;
     Ref<SmashLineManager> smashLineManager;
 
+    /// The level the next opening of the scene plays: a tapped selector tile, a replay, the level after a
+    /// win or a skip. 0 plays the furthest level reached ("SmashLevels"). Read and cleared at set-up.
+    static int chosenLevel;
+
     /// The win of this level has been counted; a repeated GameWin changes nothing.
     bool winCounted = false;
     /// The reward has been collected (next level or triple reward); it is paid once.

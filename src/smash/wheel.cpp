@@ -56,9 +56,13 @@ void Wheel::onTriggerEnter(Collider& other) {
     if (!entering.compareTag("Line") || isCollided) return;
     isCollided = true;
     if (gameObject().name() != "lifter") return;
-    SmashLineManager* pen = smashLineManager.get();
-    if (pen) pen->OnMouseButtonUP();
-    if (GameObject* stroke = entering.parent()) {
+    // The drawer of the stroke grabbed (the second stroke has its own) ends it, if it is still drawing;
+    // the finger's later release then finds nothing to drop.
+    GameObject* stroke = entering.parent();
+    SmashLineManager* pen = stroke ? stroke->getComponent<SmashLineManager>() : nullptr;
+    if (!pen) pen = smashLineManager.get();
+    if (pen && (pen->startedInside || pen->canDraw) && pen->enabled()) pen->OnMouseButtonUP();
+    if (stroke) {
         if (auto* body = stroke->getComponent<Rigidbody2D>()) body->setBodyType(BodyType::kinematicBody);
         stroke->setParent(&gameObject(), true);
     }
@@ -83,7 +87,8 @@ void Wheel::onTapped() {
         body->setBodyType(BodyType::dynamicBody);
         body->setGravityScale(1.0f);
     }
-    if (SmashLevelManager* manager = smashLevelManager.get()) manager->OffAssistance();
+    if (SmashLevelManager* manager = smashLevelManager.get())
+        manager->OffAssistance(SmashLevelManager::Hint::wheelTap);
 }
 
 }  // namespace pawline

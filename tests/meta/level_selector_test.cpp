@@ -1,12 +1,14 @@
 #include "meta/level_selector.h"
 
 #include "menu_test_support.h"
+#include "meta/global_values.h"
 #include "meta/saved_keys.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
 #include "smash/level_item.h"
 #include "smash/smash_level_selector.h"
+#include "smash/smash_ui_manager.h"
 
 namespace pawline::test {
 namespace {
@@ -150,14 +152,18 @@ TEST(SmashLevelSelectorTest, TilesFollowTheLevelReachedAndAnyOpenTileStartsTheGa
     scene.tap("Canvas/ViduReRivarLevelPanel/Card/Tiles/Tile3");  // level 4, locked
     EXPECT_EQ(scene.buttonSounds(), sounds);
     EXPECT_EQ(UIManager::sceneIndex, 0);
+    SmashUIManager::chosenLevel = 0;
     scene.tap("Canvas/ViduReRivarLevelPanel/Card/Tiles/Tile0");
     EXPECT_EQ(scene.buttonSounds(), sounds + 1);
     EXPECT_EQ(UIManager::sceneIndex, 3);
+    EXPECT_EQ(SmashUIManager::chosenLevel, 1) << "the tapped tile's level is played, not the furthest one";
+    EXPECT_EQ(GlobalValues::SmashLevels(), 3);
     const double toLoading = scene.until("Loading", 0.1);
     EXPECT_GE(toLoading, 0.0);
     EXPECT_LE(toLoading, 1.5 / 60.0);
     const auto log = scene.logMessages();
     EXPECT_NE(std::find(log.begin(), log.end(), "3"), log.end()) << "the selector logs the level reached";
+    SmashUIManager::chosenLevel = 0;
 }
 
 }  // namespace

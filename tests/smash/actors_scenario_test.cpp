@@ -148,6 +148,30 @@ TEST(SmashActors, LifterGrabsTheStrokeWhileTheFingerIsDownAndSpinsIt) {
     EXPECT_EQ(stroke->getComponent<Rigidbody2D>()->bodyType(), BodyType::kinematicBody);
 }
 
+TEST(SmashActors, LifterEndsTheSecondStrokeItGrabsAndTheReleaseLeavesItCarried) {
+    freshRun();
+    SmashScene scene("two_strokes_lifter");
+    ASSERT_TRUE(scene.ok());
+    GameObject* lifter = scene.object("lifter");
+    // The first stroke is drawn clear of the lifter and drops; the second is drawn into it.
+    scene.stroke({{-3.5f, 2.0f}, {-1.5f, 2.0f}});
+    ASSERT_TRUE(scene.object("lineManager2")->activeSelf());
+    SmashLineManager* second = scene.pen("lineManager2");
+    scene.press({-3.5f, 3.0f});
+    scene.dragThrough({{-3.5f, 3.0f}, {2.4f, 3.0f}});
+    GameObject* stroke = scene.object("lineManager2");
+    ASSERT_EQ(stroke->parent(), lifter);
+    EXPECT_FALSE(second->startedInside) << "the grab ends the drawer of the stroke it grabbed";
+    EXPECT_TRUE(scene.ui()->isLevelEnd) << "the last stroke ended: the countdown runs";
+    EXPECT_EQ(scene.ui()->currentLine, 2);
+    scene.release({2.4f, 3.0f});
+    scene.frames(30);
+    EXPECT_EQ(stroke->getComponent<Rigidbody2D>()->bodyType(), BodyType::kinematicBody)
+        << "the finger's release does not drop the carried stroke";
+    EXPECT_EQ(stroke->parent(), lifter);
+    EXPECT_LT(std::fabs(stroke->position().x - lifter->position().x), 4.0f);
+}
+
 TEST(SmashActors, LineReverseHitTurnsTheLifterBack) {
     freshRun();
     SmashScene scene("line_reverse");

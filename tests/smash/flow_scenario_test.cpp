@@ -170,29 +170,154 @@ TEST(SmashFlow, TripleRewardPaysThreeTimesAndMovesOn) {
     EXPECT_TRUE(scene.shown("Canvas/AnimatedCoins"));
 }
 
-TEST(SmashFlow, HintHandShownAfterTheVideoAndHiddenByTheStroke) {
+TEST(SmashFlow, AWonLevelStaysWonWhenAStrokeEndsBehindTheWinCard) {
     freshRun();
-    SmashScene scene("", 8);  // a lift level: a tap hint is shown from the start
+    SmashScene scene("two_strokes_win");
+    ASSERT_TRUE(scene.ok());
+    scene.stroke({{-1.5f, 3.0f}, {1.5f, 3.0f}});  // the first stroke crushes the only enemy
+    // The second is begun before the win card comes and released under it.
+    scene.press({-3.0f, 4.0f});
+    scene.dragThrough({{-3.0f, 4.0f}, {-1.0f, 4.0f}});
+    for (int i = 0; i < 400 && !scene.shown("Canvas/WinPanel"); ++i) scene.frames(1);
+    ASSERT_TRUE(scene.shown("Canvas/WinPanel"));
+    scene.release({-1.0f, 4.0f});
+    scene.seconds(scene.ui()->timer[1] + 2.0f);
+    EXPECT_FALSE(scene.ui()->isFailed);
+    EXPECT_FALSE(scene.shown("Canvas/HUD/Clock"));
+    EXPECT_FALSE(scene.shown("Canvas/FailPanel"));
+    EXPECT_TRUE(scene.shown("Canvas/WinPanel"));
+    // Nor does anything that would fail it afterwards.
+    scene.ui()->GameFail();
+    scene.frames(2);
+    EXPECT_FALSE(scene.ui()->isFailed);
+    EXPECT_FALSE(scene.shown("Canvas/FailPanel"));
+}
+
+TEST(SmashFlow, FailScreensSkipOfferIsDrawnOverItAndTakesItsTaps) {
+    freshRun();
+    SmashScene scene("one_stroke");
+    ASSERT_TRUE(scene.ok());
+    scene.stroke({{-3.0f, 3.5f}, {-1.0f, 3.5f}});
+    scene.seconds(scene.ui()->timer[1] + 8.5f);  // failed, and the fail screen's buttons are shown
+    ASSERT_TRUE(scene.shown("Canvas/FailPanel/Panel/FailNextButton"));
+    scene.tapUi("Canvas/FailPanel/Panel/FailNextButton");
+    ASSERT_TRUE(scene.shown("Canvas/SkipADPanel"));
+    // Its WATCH lies over the fail screen's RETRY: the tap is the offer's, and the level is not replayed.
+    scene.tapUi("Canvas/SkipADPanel/Panel/Watch");
+    EXPECT_FALSE(scene.shown("Canvas/SkipADPanel")) << "the offer took the tap";
+    scene.seconds(0.5f);
+    EXPECT_EQ(scene.world().sceneName(), "ViduReRivar") << "RETRY under the offer was pressed";
+    EXPECT_TRUE(scene.shown("Canvas/FailPanel"));
+    // Every offer comes after the screens it is opened from, so it is drawn over them.
+    const auto& panels = scene.world().findByPath("Canvas")->children();
+    auto at = [&](const std::string& name) {
+        return std::find_if(panels.begin(), panels.end(), [&](GameObject* o) { return o->name() == name; }) -
+               panels.begin();
+    };
+    for (const char* offer : {"SkipADPanel", "HintADPanel"}) {
+        EXPECT_GT(at(offer), at("FailPanel")) << offer;
+        EXPECT_GT(at(offer), at("WinPanel")) << offer;
+        EXPECT_GT(at(offer), at("HUD")) << offer;
+    }
+}
+
+TEST(SmashFlow, TheLevelChosenIsPlayedAndTheFurthestLevelReachedOnlyGrows) {
+    const int total = 5;  // five levels are all the steps below need
+    struct Case {
+        const char* what;
+        int reached;      ///< "SmashLevels"
+        int chosen;       ///< a tapped tile (0: none)
+        int played;       ///< the level the scene opens
+        const char* way;  ///< how the level is left: "next", "skip" or "replay"
+        int nextPlayed;   ///< the level the scene opens then (0: a random earlier one)
+        int reachedAfter;
+    };
+    for (const Case& c :
+         {Case{"the furthest level", 3, 0, 3, "next", 4, 4}, Case{"a tile below it", 5, 2, 2, "next", 3, 5},
+          Case{"a replay", 5, 2, 2, "replay", 2, 5}, Case{"a skip", 5, 1, 1, "skip", 2, 5},
+          Case{"the end of the set", total, 0, total, "next", 0, total},
+          Case{"the last level chosen", total, total, total, "skip", 0, total}}) {
+        SCOPED_TRACE(c.what);
+        freshRun();
+        SmashUIManager::chosenLevel = c.chosen;
+        SmashScene scene("", c.reached);
+        ASSERT_TRUE(scene.ok());
+        scene.ui()->totalSmashlevels = total;
+        EXPECT_EQ(scene.ui()->level->name(), "Level" + std::to_string(c.played) + "(Clone)");
+        EXPECT_EQ(GlobalValues::SmashLevels(), c.reached) << "opening a level changes no progress";
+        const std::string way = c.way;
+        if (way == "next") {
+            scene.ui()->winCounted = true;  // the win screen's next-level button
+            scene.ui()->NextLevel();
+        } else if (way == "skip") {
+            scene.ui()->OnSkip();
+        } else {
+            scene.ui()->Reset();
+        }
+        // Through the loading screen and back.
+        bool left = false;
+        for (int i = 0; i < 900 && !(left && scene.world().sceneName() == "ViduReRivar" && scene.ui() &&
+                                     scene.ui()->level);
+             ++i) {
+            scene.frames(1);
+            left |= scene.world().sceneName() != "ViduReRivar";
+        }
+        ASSERT_TRUE(left);
+        ASSERT_EQ(scene.world().sceneName(), "ViduReRivar");
+        const std::string opened = scene.ui()->level->name();
+        if (c.nextPlayed > 0) {
+            EXPECT_EQ(opened, "Level" + std::to_string(c.nextPlayed) + "(Clone)");
+        } else {
+            const int n = GlobalValues::smashCurrentLevel;
+            EXPECT_TRUE(n >= 1 && n < total) << n;
+            EXPECT_EQ(opened, "Level" + std::to_string(n) + "(Clone)");
+        }
+        EXPECT_EQ(GlobalValues::SmashLevels(), c.reachedAfter);
+    }
+}
+
+TEST(SmashFlow, EachHintHandStaysUntilItsOwnActionIsDone) {
+    freshRun();
+    SmashScene scene("hints");  // a stroke hint (after the video), a lift to tap and a wheel to tap
     ASSERT_TRUE(scene.ok());
     SmashLevelManager* level = scene.level();
-    ASSERT_TRUE(level->assistanceHand && level->assistanceHand2);
+    ASSERT_TRUE(level->assistanceHand && level->assistanceHand2 && level->assistanceHand3);
     EXPECT_FALSE(level->assistanceHand->activeSelf()) << "the hint waits for its video";
     EXPECT_TRUE(level->assistanceHand2->activeSelf());
+    EXPECT_TRUE(level->assistanceHand3->activeSelf());
     scene.ui()->HintButton();
     EXPECT_TRUE(scene.shown("Canvas/HintADPanel"));
     scene.ui()->OnHintAD();  // the offer closes; the video's reward shows the hand
     EXPECT_FALSE(scene.shown("Canvas/HintADPanel"));
     scene.ui()->RewardHint();
     EXPECT_TRUE(level->assistanceHand->activeSelf());
-    // A released stroke hides one hint hand: the first shown, in field order.
-    scene.stroke({{-2.8f, 2.5f}, {0.8f, 2.5f}});
+    // Tapping the wheel hides the wheel's hint only.
+    scene.tap(scene.object("wheel")->position().xy());
     scene.frames(1);
+    EXPECT_FALSE(level->assistanceHand3->activeSelf());
+    EXPECT_TRUE(level->assistanceHand->activeSelf());
+    EXPECT_TRUE(level->assistanceHand2->activeSelf());
+    // The released stroke hides the stroke's hint; the lift's stays.
+    scene.stroke({{-2.0f, 4.0f}, {0.0f, 4.0f}});
+    scene.frames(1);
+    EXPECT_GT(scene.bubbles(), 0);
     EXPECT_FALSE(level->assistanceHand->activeSelf());
     EXPECT_TRUE(level->assistanceHand2->activeSelf());
     // Tapping the lift hides its own hint.
     scene.seconds(1.0f);
-    scene.tap({-1.5f, -2.0f});
+    scene.tap(scene.object("Lift")->position().xy());
     EXPECT_FALSE(level->assistanceHand2->activeSelf());
+}
+
+TEST(SmashFlow, AStrokeWithoutItsHintShownLeavesTheTapHintsUp) {
+    freshRun();
+    SmashScene scene("hints");
+    ASSERT_TRUE(scene.ok());
+    SmashLevelManager* level = scene.level();
+    scene.stroke({{-2.0f, 4.0f}, {0.0f, 4.0f}});
+    scene.frames(2);
+    EXPECT_TRUE(level->assistanceHand2->activeSelf()) << "the lift is still to be tapped";
+    EXPECT_TRUE(level->assistanceHand3->activeSelf()) << "the wheel is still to be tapped";
 }
 
 TEST(SmashFlow, SkipMovesTheCounterOnWithoutAWin) {

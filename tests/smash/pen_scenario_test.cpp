@@ -73,8 +73,10 @@ TEST(SmashPen, NoBubbleBeyondTheTwoHundredAndFiftieth) {
     scene.dragThrough(zigzag);
     EXPECT_EQ(pen->bubbleCreated, SmashLineManager::maxBubbles);
     EXPECT_EQ(scene.bubbles(), SmashLineManager::maxBubbles);
-    EXPECT_GT(pen->previewLine->positionCount(), SmashLineManager::maxBubbles)
-        << "the preview line keeps growing";
+    // The preview line stops with the bubbles, however long the scribble goes on.
+    EXPECT_EQ(pen->previewLine->positionCount(), SmashLineManager::maxBubbles);
+    for (int round = 0; round < 20; ++round) scene.dragThrough(zigzag);
+    EXPECT_EQ(pen->previewLine->positionCount(), SmashLineManager::maxBubbles);
     scene.release(zigzag.back());
     EXPECT_EQ(scene.bubbles(), SmashLineManager::maxBubbles);
 }

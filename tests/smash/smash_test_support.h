@@ -20,6 +20,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 #include "smash/smash_level_manager.h"
 #include "smash/smash_line_manager.h"
 #include "smash/smash_ui_manager.h"
@@ -118,6 +119,17 @@ public:
         press(p);
         release(p);
     }
+    /// A finger's tap on the centre of an interface element (its path), wherever it is drawn.
+    void tapUi(const std::string& path) {
+        GameObject* target = world().findByPath(path);
+        ASSERT_NE(target, nullptr) << path;
+        auto point = uiOf(world())->screenPointOf(world(), *target);
+        ASSERT_TRUE(point.has_value()) << path;
+        input().injectPointer(true, *point);
+        frames(1);
+        input().injectPointer(false, *point);
+        frames(1);
+    }
     bool shown(const std::string& name) {
         GameObject* o = world().findByPath(name);
         return o && o->activeInHierarchy();
@@ -151,6 +163,7 @@ private:
 inline void freshRun() {
     GlobalValues::spinWheelADCounter = 0;
     GlobalValues::smashCurrentLevel = 1;
+    SmashUIManager::chosenLevel = 0;
 }
 
 }  // namespace pawline::test
