@@ -2,7 +2,8 @@
 // loading screen the way the level selector reaches it, its solution (tests/levels/<set>/<n>.json)
 // replayed as the runner replays a script, until the level is won; then the next. Every level with a
 // solution is played, so new levels join by themselves. The resident memory is printed after 100, 1,000
-// and 10,000 loads (or the count asked for): a session must not grow.
+// and 10,000 loads (or the count asked for): a session must not grow. It passes when every load was won
+// and the memory grew by less than 2 MB after load 100.
 //
 //   soak [loads]          default 10000; the debug preset's sanitizers watch a shorter run (500)
 
@@ -60,6 +61,9 @@ bool smashWon(World& world) {
 }
 
 bool rescueWon(World& world) {
+    // Love dogs that meet after a sting leave FINISH under the fail banner: that level is lost.
+    const GameObject* banner = world.findByPath("Canvas/Fail");
+    if (banner && banner->activeInHierarchy()) return false;
     for (auto* controller : world.findObjectsOfType<GameController>())
         return controller->currentState == GameController::STATE::FINISH;
     return false;
@@ -226,6 +230,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = fs::temp_directory_path() / ("pawline_soak_" + std::to_string(::getpid()));
     long failures = 0;
+    long growthKb = 0;  // resident memory after the last load against load 100
     {
         Soak soak(dir);
         std::printf("%zu levels with solutions; %ld loads\n", levels.size(), loads);
@@ -238,6 +243,7 @@ int main(int argc, char** argv) {
             if (load == 100 || load == 1000 || load == 10000 || load == loads) {
                 const long rss = residentKilobytes();
                 if (firstReport < 0 && load >= 100) firstReport = rss;
+                if (firstReport >= 0) growthKb = rss - firstReport;
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::printf(
@@ -253,5 +259,10 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return failures == 0 ? 0 : 1;
+    // A long session passes when every level was won and it grew by less than 2 MB.
+    constexpr long growthLimitKb = 2 * 1024;
+    std::printf("%s: %ld not won, %+.2f MB since load 100 (at most +2 MB)\n",
+                failures == 0 && growthKb < growthLimitKb ? "passed" : "FAILED", failures,
+                static_cast<double>(growthKb) / 1024.0);
+    return failures == 0 && growthKb < growthLimitKb ? 0 : 1;
 }

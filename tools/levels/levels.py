@@ -2,7 +2,8 @@
 """Pawline's level tooling: proves and measures every level through the headless runner.
 
   levels.py report   the level report: every level of every set present, its solution replayed under five
-                     seeds (wins, stars, ink against the budget), no stroke at all, and the share of seeded
+                     seeds (wins, stars, ink against the budget), its robustness (under 30 seeds, and
+                     drawn 0.15 units off each way), no stroke at all, and the share of seeded
                      random strokes that win (the measured difficulty), with each set's trend, and the
                      cross-play of the solutions (which other solutions win each level); prints a
                      markdown table, writes it and a contact sheet of every level to --out, and with
@@ -14,11 +15,13 @@
   levels.py crossplay
                      each level's solution played on every other level of its set: which levels another
                      solution wins, and how many are distinct (won by no other solution).
+  levels.py robust   every solution under 30 seeds and drawn 0.15 units left, right, up and down (each under
+                     the five proving seeds): which are marginal, and what they lost.
 
 Everything goes through `pawline --headless` and its state dump (see the README): a run is one process
 with its own data folder, so runs go side by side on every core. Only Python's standard library is used.
 The work is split by role: level_sets (the sets and their files), runner (one run), strokes, report,
-crossplay, prove (play and prove) and search.
+crossplay, robust, prove (play and prove) and search.
 """
 
 import argparse
@@ -29,6 +32,7 @@ from pathlib import Path
 import crossplay
 import prove
 import report
+import robust
 import search
 from level_sets import ROOT, SETS, ToolError
 
@@ -50,12 +54,19 @@ def main(argv):
     r.add_argument("--thumbnail-seconds", type=float, default=0.5)
     r.add_argument("--readme", action="store_true", help="put the table into README.md")
     r.add_argument("--quiet", action="store_true")
+    r.add_argument("--no-robust", dest="robust", action="store_false",
+                   help="leave out the 30 seeds and the shifted strokes")
     r.add_argument("--no-crossplay", dest="crossplay", action="store_false",
                    help="leave out the cross-play of the solutions")
 
     c = sub.add_parser("crossplay", help="each solution played on every other level of its set")
     c.add_argument("--sets", default=",".join(SETS))
     c.add_argument("--from", dest="first", type=int, default=1, help="only levels from this number on")
+
+    b = sub.add_parser("robust", help="solutions under 30 seeds and drawn 0.15 off each way")
+    b.add_argument("--sets", default=",".join(SETS))
+    b.add_argument("--from", dest="first", type=int, default=1, help="levels from this number on")
+    b.add_argument("--to", dest="last", type=int, default=0, help="levels up to this number")
 
     p = sub.add_parser("play", help="one level with one script, under five seeds")
     p.add_argument("set", choices=list(SETS))
@@ -91,6 +102,8 @@ def main(argv):
             return prove.play(args)
         if args.command == "prove":
             return prove.prove(args)
+        if args.command == "robust":
+            return robust.run_command(args)
         if args.command == "crossplay":
             return crossplay.run_command(args)
         return search.search(args)

@@ -9,6 +9,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 import crossplay
+import robust
 from level_sets import ROOT, SEEDS, SETS, ToolError, content_folders, countdown_of, draw_area, levels_of, read_solution
 from runner import run_level, run_seconds
 from strokes import random_stroke, stroke_script
@@ -30,6 +31,7 @@ class LevelRow:
     idle_error: bool = False
     errors: list = field(default_factory=list)
     thumbnail: str = ""
+    robustness: robust.Robustness = None  # the 30 seeds and the shifted strokes, when they were run
 
 
 def fmt_ink(row):
@@ -41,8 +43,9 @@ def fmt_ink(row):
 def report_table(rows, strokes, cross=None):
     """The level table; with cross-play tables, a column of the other levels whose solutions win each one."""
     cross = cross or {}
-    head = "| set | level | solution wins | stars | ink used / budget | no stroke | random strokes won |"
-    rule = "|---|---:|---:|---:|---:|:---:|---:|"
+    head = ("| set | level | solution wins | 30 seeds | drawn 0.15 off | stars | ink used / budget | no stroke "
+            "| random strokes won |")
+    rule = "|---|---:|---:|---:|---:|---:|---:|:---:|---:|"
     if cross:
         head += " won by other solutions |"
         rule += "---:|"
@@ -54,7 +57,10 @@ def report_table(rows, strokes, cross=None):
         stars = "★" * r.stars if r.stars else "–"
         idle = "error" if r.idle_error else ("**won**" if r.idle_won else "lost")
         share = f"{r.random_won}/{r.random_runs} ({100 * r.random_won / r.random_runs:.0f} %)" if r.random_runs else "–"
-        line = f"| {SETS[r.set_name]['title']} | {r.number} | {sol} | {stars} | {fmt_ink(r)} | {idle} | {share} |"
+        seeds30 = r.robustness.seeds_cell() if r.robustness else "–"
+        shifted = r.robustness.shifted_cell() if r.robustness else "–"
+        line = (f"| {SETS[r.set_name]['title']} | {r.number} | {sol} | {seeds30} | {shifted} | {stars} | {fmt_ink(r)} "
+                f"| {idle} | {share} |")
         if cross:
             line += f" {crossplay.won_by_cell(cross.get(r.set_name), r.number)} |"
         lines.append(line)
@@ -104,6 +110,11 @@ def build_report(args):
                     events, keys = read_solution(sol_path)
                     for seed in SEEDS:
                         jobs.append((row, "solution", seed, events, run_seconds(events, countdown, True), None, keys))
+                    if args.robust:
+                        row.robustness = robust.Robustness()
+                        seconds = run_seconds(events, countdown, False)
+                        jobs += [(row, kind, seed, moved, seconds, None, keys)
+                                 for kind, moved, seed, _, _ in robust.runs_of(events, keys, seconds)]
                 except ToolError as e:
                     row.errors.append(str(e))
             jobs.append((row, "idle", 1, [], countdown + 3.0, None, None))
@@ -136,6 +147,9 @@ def build_report(args):
             if kind == "cross":
                 cross[events.set_name].add(events, outcome)
                 continue
+            if isinstance(kind, tuple):  # a robustness run
+                row.robustness.add(kind, outcome)
+                continue
             if outcome.error:
                 row.errors.append(f"{kind} seed {seed}: {outcome.error}")
                 row.solution_errors += kind == "solution"
@@ -154,6 +168,9 @@ def build_report(args):
 
     table = report_table(rows, args.strokes, cross)
     trends = trend_lines(rows) + [cross[s].summary() for s in sets if s in cross]
+    if args.robust:
+        trends += [robust.summary(s, {r.number: r.robustness for r in rows if r.set_name == s and r.robustness})
+                   for s in sets if any(r.set_name == s and r.robustness for r in rows)]
     # One line per level: its first problem and how many runs had one.
     problems = [f"- {SETS[r.set_name]['title']} {r.number}: {r.errors[0]}"
                 + (f" (and {len(r.errors) - 1} more runs)" if len(r.errors) > 1 else "") for r in rows if r.errors]
