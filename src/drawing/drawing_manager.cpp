@@ -343,10 +343,16 @@ void DrawingManager::onTouchUp() {
             if (GameObject* body = clone.get()) world().destroy(*body);
             const Vec3 pointer = pointerPosition();
             makeAPoint({pointer.x, pointer.y, 0.0f});
+            // No line came of it (a tap that wobbled): like a tap, it leaves drawing on.
+            return;
         }
     } else if (canDraw) {
         const Vec3 finger = fingerWorld();
         makeAPoint({finger.x, finger.y, 0.0f});
+        return;
+    } else {
+        // A refused touch (on the ground, a wall, a dot, a dog or a button) drew nothing: the next stroke
+        // must still draw, or the level could never start.
         return;
     }
     FreezeMoving::freeze = false;

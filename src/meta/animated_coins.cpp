@@ -1,6 +1,7 @@
 #include "meta/animated_coins.h"
 
 #include "meta/audio_manager.h"
+#include "meta/coin_wallet.h"
 #include "meta/saved_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -22,8 +23,8 @@ void AnimatedCoins::onEnable() {
     startSequence(fly());
     coins = world().random().range(10, 200);
     // The whole amount goes into the balance at once; what follows is only the show.
-    const int before = Prefs::getInt(keys::coins);
-    Prefs::setInt(keys::coins, before + coins);
+    const int before = CoinWallet::balance();
+    coins = CoinWallet::credit(coins) - before;
     shown_ = before;
     if (totalEarning) totalEarning->text = std::to_string(shown_);
 }

@@ -296,6 +296,10 @@ std::vector<size_t> drawOrderKey(const GameObject& object) {
 }  // namespace
 
 void HomeManager::Back() {
+    // A spin under way has no way back: closing or quitting over it would lose the prize.
+    for (SpiningWheel* wheel : world().findObjectsOfType<SpiningWheel>()) {
+        if (wheel->spinning()) return;
+    }
     GameObject* topmost = nullptr;
     std::vector<size_t> topKey;
     for (const Ref<GameObject>& ref : backButtons) {

@@ -68,6 +68,7 @@ void SpiningWheel::onEnable() {
     AudioManager* audio = AudioManager::instance.get();
     if (audio) audio->PlayEffect2(audio->santa);
     ticking_ = gameObject().getComponentRef<AudioSource>();
+    spinning_ = false;
     setShown(spinWheelButton, true);
     setShown(noThanksButton, true);
     setShown(spinWheelParrent, true);
@@ -161,6 +162,7 @@ void SpiningWheel::SpinTheWheel() {
     spinPaid_ = false;
     const int torque = force[world().random().range(0, static_cast<int>(force.size()))];
     if (Rigidbody2D* body = rb.get()) body->addTorque(static_cast<float>(torque));
+    spinning_ = true;
     lightHaptic();
     setShown(spinWheelADPanel, false);
     playButtonSound();
@@ -301,6 +303,7 @@ void SpiningWheel::Skin() {
 }
 
 void SpiningWheel::ClosePanel() {
+    spinning_ = false;
     setShown(animatedCoins, false);
     playButtonSound();
     lightHaptic();

@@ -44,6 +44,9 @@ public:
     /// A spin paid for elsewhere (the home screen's video offer): the wheel offers it free, now if it is
     /// shown, else at its next showing. The Vidu Re Rivar win count is left as it is.
     void GrantSpin();
+    /// A spin is under way: from the torque until the prize has been paid and the panel closed. The back
+    /// button leaves the wheel alone meanwhile.
+    bool spinning() const { return spinning_; }
 
     Ref<Store> store;
     Ref<Rigidbody2D> rb;
@@ -73,6 +76,7 @@ private:
 
     Ref<AudioSource> ticking_;
     bool spinPaid_ = false;  ///< a granted spin not yet taken
+    bool spinning_ = false;
 };
 
 /// The wheel's operations that its buttons bind to ("SpiningWheel.SpinOnClickYes").

@@ -1,6 +1,7 @@
 #include "meta/store.h"
 
 #include "meta/audio_manager.h"
+#include "meta/coin_wallet.h"
 #include "meta/menu_support.h"
 #include "meta/saved_keys.h"
 #include "meta/skin_choice.h"
@@ -245,13 +246,14 @@ void Store::unLock(const std::string& word, int index) {
         return;
     }
     const int price = prices[index];
-    if (Prefs::getInt(keys::coins) < price) {
+    if (CoinWallet::balance() < price) {
         OpenADPanel();
     } else {
         rewardSound();
         playUnlockBurst(index);
-        Prefs::setInt(key, 1);
-        Prefs::setInt(keys::coins, Prefs::getInt(keys::coins) - price);
+        // The skin and its price are saved together.
+        Prefs::Transaction purchase;
+        if (CoinWallet::spend(price)) Prefs::setInt(key, 1);
     }
     CheackIsUnLocked(word);
 }

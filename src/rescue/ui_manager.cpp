@@ -105,6 +105,7 @@ void UIManager::fields(FieldVisitor& v) {
     v("coins", coins);
     v("starToGive", starToGive);
     v("collected", collected);
+    v("resultTaken", resultTaken);
 }
 
 void UIManager::awake() {
@@ -261,7 +262,7 @@ void UIManager::ShowResult() {
             ShowGameWinIE();
         } else {
             if (audio && audio->failAudio) audio->failAudio->play();
-            requestInterstitial(world());
+            // The fail sequence asks for its interstitial itself: one result, one interstitial.
             ShowGameOverIE();
         }
     }

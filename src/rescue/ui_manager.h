@@ -102,6 +102,8 @@ public:
     int starToGive = 0;
     /// The reward paid by the last collection; the label counts up to it.
     int collected = 0;
+    /// A way off the result panel was taken (next, triple reward, skip, replay, home); the others are inert.
+    bool resultTaken = false;
 
     /// A waiting bar's label for a fill amount: "0%", "12%" (12.5 rounds to the even 12), "100%".
     static std::string percentageText(float fill);
@@ -109,6 +111,10 @@ public:
     static std::string clockNumberText(float seconds);
 
 private:
+    /// An action that runs only while this HUD lives: reward callbacks and jobs may outlive the scene.
+    std::function<void()> whileAlive(std::function<void(UIManager&)> action);
+    /// Takes the result: true the first time, false once any result action has been taken.
+    bool takeResult();
     Sequence countCoins(int from, int amount);
     Sequence failSequence();
     Sequence winSequence();

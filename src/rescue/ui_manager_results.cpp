@@ -1,7 +1,10 @@
 // The result screens of a rescue level: the win and fail sequences, stars, the coin reward, and the
 // buttons that leave the level (next, triple reward, skip, replay, home).
 
+#include <algorithm>
+
 #include "meta/audio_manager.h"
+#include "meta/coin_wallet.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -49,9 +52,9 @@ void UIManager::afterWaitingBar(const Ref<UIImage>& bar, std::function<void()> d
     TweenManager* manager = tweens(world());
     if (!manager) return;
     // A three-second timer that changes nothing, then the interstitial.
-    manager->scale(gameObject(), gameObject().localScale(), 3.0f).onComplete([this] {
-        requestInterstitial(world());
-    });
+    manager->scale(gameObject(), gameObject().localScale(), 3.0f).onComplete(whileAlive([](UIManager& ui) {
+        requestInterstitial(ui.world());
+    }));
     if (UIImage* image = bar.get()) {
         manager->value(*image, &UIImage::fillAmount, &UIImage::setFillAmount, 1.0f, 6.0f)
             .setDelay(2.0f)
@@ -144,13 +147,33 @@ void UIManager::NextLevel() {
     ProceedToNextLevel();
 }
 
+std::function<void()> UIManager::whileAlive(std::function<void(UIManager&)> action) {
+    std::weak_ptr<Component> self = weak_from_this();
+    return [self, action = std::move(action)] {
+        auto alive = std::static_pointer_cast<UIManager>(self.lock());
+        if (alive && !alive->destroyed()) action(*alive);
+    };
+}
+
+bool UIManager::takeResult() {
+    // One result, one reward: once the player has taken one way off the panel, every other is inert.
+    if (resultTaken) return false;
+    resultTaken = true;
+    return true;
+}
+
 void UIManager::ProceedToNextLevel() {
+    if (!takeResult()) return;
     play(&AudioManager::buttonAudio);
     disablePressedButton(world());
-    IncreaseScore();
+    {
+        // The reward and the level counters reach the saved progress together or not at all.
+        Prefs::Transaction result;
+        IncreaseScore();
+        IncreaseLevel();
+    }
     show(animatedCoins, true);
     MoveTo();
-    IncreaseLevel();
     world().time().timeScale = 1.0f;
     sceneIndex = 1;
     invoke("LoadScene", 3.0f, [this] { LoadScene(); });
@@ -159,10 +182,12 @@ void UIManager::ProceedToNextLevel() {
 void UIManager::IncreaseScore() {
     // The whole reward is saved at once, so leaving the scene before the count-up ends loses nothing;
     // the label still counts up one coin per physics step for the player to watch.
-    const int before = Prefs::getInt("coins");
-    collected = coins;
-    Prefs::setInt("coins", before + coins);
-    startSequence(countCoins(before, coins));
+    const int before = CoinWallet::balance();
+    const int after = CoinWallet::credit(coins);
+    collected = after - before;
+    // The header counts up from the old balance to the new one.
+    if (UIText* label = totalEarning.get()) label->text = std::to_string(before);
+    startSequence(countCoins(before, collected));
 }
 
 Sequence UIManager::countCoins(int from, int amount) {
@@ -199,23 +224,28 @@ void UIManager::IncreaseLevel() {
     } else if (Prefs::getInt("ChallangeMode") == 1) {
         Prefs::setInt("ChallangeLevel", controller->levelIndex);
     } else {
-        Prefs::setInt("UnlockLevel", Prefs::getInt("UnlockLevel") + 1);
+        // Open up to the level after the one won; winning an old level again opens nothing new.
+        Prefs::setInt("UnlockLevel", std::max(Prefs::getInt("UnlockLevel"), controller->levelIndex));
         Prefs::setInt("CurrentLevel", controller->levelIndex);
     }
 }
 
 void UIManager::BonusButotn() {
-    requestRewarded(world(), [this] { GiveBonusReward(); });
+    if (resultTaken) return;
+    requestRewarded(world(), whileAlive([](UIManager& ui) { ui.GiveBonusReward(); }));
 }
 
 void UIManager::GiveBonusReward() {
-    postToMainThread(world(), [this] {
-        coins *= 3;
-        ProceedToNextLevel();
-    });
+    // The job may run after the level was left; it then acts on nothing.
+    postToMainThread(world(), whileAlive([](UIManager& ui) {
+                         if (ui.resultTaken) return;
+                         ui.coins *= 3;
+                         ui.ProceedToNextLevel();
+                     }));
 }
 
 void UIManager::Replay() {
+    if (!takeResult()) return;
     disablePressedButton(world());
     play(&AudioManager::buttonAudio);
     sceneIndex = 1;
@@ -228,11 +258,13 @@ void UIManager::LoadScene() {
 }
 
 void UIManager::Home() {
+    if (!takeResult()) return;
     sceneIndex = 0;
     world().loadScene(2);
 }
 
 void UIManager::SkipLevel() {
+    if (resultTaken) return;
     play(&AudioManager::buttonAudio);
     show(skipADPanel, true);
 }
@@ -245,15 +277,17 @@ void UIManager::CloseSkipAdPanel() {
 void UIManager::CallToSkip() {
     play(&AudioManager::buttonAudio);
     show(skipADPanel, false);
-    requestRewarded(world(), [this] { OnSkip(); });
+    if (resultTaken) return;
+    requestRewarded(world(), whileAlive([](UIManager& ui) { ui.OnSkip(); }));
 }
 
 void UIManager::OnSkip() {
-    postToMainThread(world(), [this] {
-        IncreaseLevel();
-        sceneIndex = 1;
-        world().loadScene(2);
-    });
+    postToMainThread(world(), whileAlive([](UIManager& ui) {
+                         if (!ui.takeResult()) return;
+                         ui.IncreaseLevel();
+                         sceneIndex = 1;
+                         ui.world().loadScene(2);
+                     }));
 }
 
 void UIManager::ShowInterAd() {

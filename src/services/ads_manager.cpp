@@ -218,11 +218,36 @@ void AdsManager::LoadAllAdsAtStart() {
 
 // ---- full-screen shows ----
 
+void AdsManager::fullScreenStarted() {
+    fullScreenOpen_ = true;
+}
+
+void AdsManager::fullScreenEnded() {
+    isShowing = false;
+    if (fullScreenOpen_) fullScreenEndedAt_ = world().time().unscaledTime;
+    fullScreenOpen_ = false;
+}
+
+bool AdsManager::fullScreenBusy() const {
+    return fullScreenOpen_ || world().time().unscaledTime - fullScreenEndedAt_ < 1.0;
+}
+
+template <class Ad>
+bool AdsManager::dropStale(std::shared_ptr<Ad>& handle, const char* what) {
+    if (!handle || handle->canShowAd() || fullScreenOpen_) return false;
+    info(std::string(what) + " can no longer be shown (expired); loading a new one");
+    handle->destroy();
+    handle.reset();
+    return true;
+}
+
 void AdsManager::ShowAd() {
+    dropStale(interstitialAd_mediation, "The interstitial ad");
     if (interstitialAd_mediation) {
         if (interstitialAd_mediation->canShowAd() && !isShowing) {
             isShowing = true;
             AppOpenCounter += 1;
+            fullScreenStarted();
             interstitialAd_mediation->show();
         }
         return;
@@ -232,10 +257,12 @@ void AdsManager::ShowAd() {
 }
 
 void AdsManager::ShowAdInterstitialMediation() {
+    dropStale(interstitialAd_mediation, "The interstitial ad");
     if (interstitialAd_mediation) {
         if (interstitialAd_mediation->canShowAd()) {
             isShowing = true;
             AppOpenCounter += 1;
+            fullScreenStarted();
             interstitialAd_mediation->show();
         }
     } else {
@@ -246,6 +273,8 @@ void AdsManager::ShowAdInterstitialMediation() {
 }
 
 void AdsManager::ShowRewardedAd(std::function<void()> action) {
+    // An expired video counts as none loaded: the player is told, and a fresh one is requested.
+    dropStale(rewardedAdMediation, "The rewarded ad");
     if (!rewardedAdHigh && !rewardedAdMedium && !rewardedAdAll && !rewardedAdMediation) {
         if (GameObject* panel = NoVideo.get()) panel->setActive(true);
     }
@@ -253,6 +282,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> action) {
         if (rewardedAdMediation->canShowAd() && !isShowing) {
             isShowing = true;
             AppOpenCounter += 1;
+            fullScreenStarted();
             showRewarded(rewardedAdMediation, std::move(action));
         }
         return;
@@ -283,10 +313,13 @@ void AdsManager::ShowRewardedADForTesting() {
 }
 
 void AdsManager::ShowAppOpenAdIfAvailable() {
+    // Never over another full-screen ad, nor the moment one closes; the loaded one is kept for later.
+    if (fullScreenBusy()) return;
     if (appOpenAd && appOpenAd->canShowAd() && !isShowing) {
         isShowing = true;
         // Counted like the other full-screen ads, so that coming back from this one does not show the next.
         AppOpenCounter += 1;
+        fullScreenStarted();
         appOpenAd->show();
     } else {
         isShowing = false;
@@ -324,7 +357,9 @@ void AdsManager::OnApplicationFocus(bool focused) {
     // Back from another app when no full-screen ad was started since the last return. The count starts
     // afresh before the app-open ad is shown, so that the app-open ad itself counts and coming back from
     // it does not show the next one.
-    const bool fromAnotherApp = AppOpenCounter == 0;
+    // A return while a full-screen ad is up, or from its close, is the ad's own: a focus cycle during a
+    // video must not bring an app-open ad over it or right after it.
+    const bool fromAnotherApp = AppOpenCounter == 0 && !fullScreenBusy();
     AppOpenCounter = 0;
     if (fromAnotherApp) ShowAppOpenAdIfAvailable();
 }

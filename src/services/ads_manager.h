@@ -159,9 +159,22 @@ private:
     /// Shows rewarded with a reward handler bound to this call's action.
     void showRewarded(const std::shared_ptr<RewardedAd>& rewarded, std::function<void()> action);
 
+    /// A full-screen ad goes on screen, or one has closed or failed to open. Unlike isShowing, which a
+    /// resume clears, these follow the ad itself, so the app-open rule can tell an ad's own return.
+    void fullScreenStarted();
+    void fullScreenEnded();
+    /// A full-screen ad is on screen, or closed less than a second ago (its return to the game).
+    bool fullScreenBusy() const;
+    /// A loaded ad that can no longer be shown (expired after its hour, or spent) while none is on
+    /// screen: it is dropped so that a fresh one is loaded. True when it was dropped.
+    template <class Ad>
+    bool dropStale(std::shared_ptr<Ad>& handle, const char* what);
+
     /// A weak handle to this manager for the ad network's callbacks, which may outlive it.
     std::weak_ptr<AdsManager> self() const;
     int lifecycleListener_ = 0;
+    bool fullScreenOpen_ = false;
+    double fullScreenEndedAt_ = -1.0e9;
 };
 
 }  // namespace pawline

@@ -271,7 +271,7 @@ void AdsManager::RegisterEventHandlers(const std::shared_ptr<InterstitialAd>& in
     events.onAdFullScreenContentClosed = [weak, ad] {
         auto me = weak.lock();
         if (!me) return;
-        me->isShowing = false;
+        me->fullScreenEnded();
         me->info("Interstitial ad full screen content closed.");
         auto closed = ad.lock();
         if (closed && closed == me->interstitialAd_mediation) {
@@ -284,7 +284,7 @@ void AdsManager::RegisterEventHandlers(const std::shared_ptr<InterstitialAd>& in
         if (!me) return;
         me->error("Interstitial ad failed to open full screen content with error : " + e.toString());
         // Nothing is on screen: later ads must not be refused until the next pause and resume.
-        me->isShowing = false;
+        me->fullScreenEnded();
     };
 }
 
@@ -307,7 +307,7 @@ void AdsManager::VideoAdRegisterEventHandlers(const std::shared_ptr<RewardedAd>&
     events.onAdFullScreenContentClosed = [weak, ad] {
         auto me = weak.lock();
         if (!me) return;
-        me->isShowing = false;
+        me->fullScreenEnded();
         auto closed = ad.lock();
         if (closed && closed == me->rewardedAdMediation) {
             me->LoadRewardedAdMediation();
@@ -318,7 +318,7 @@ void AdsManager::VideoAdRegisterEventHandlers(const std::shared_ptr<RewardedAd>&
         auto me = weak.lock();
         if (!me) return;
         me->error("Rewarded ad failed to open full screen content with error : " + e.toString());
-        me->isShowing = false;
+        me->fullScreenEnded();
     };
 }
 
@@ -340,14 +340,14 @@ void AdsManager::AppOpenRegisterEventHandlers(const std::shared_ptr<AppOpenAd>& 
     events.onAdFullScreenContentClosed = [weak] {
         auto me = weak.lock();
         if (!me) return;
-        me->isShowing = false;
+        me->fullScreenEnded();
         me->info("App open ad full screen content closed.");
     };
     events.onAdFullScreenContentFailed = [weak](const AdError& e) {
         auto me = weak.lock();
         if (!me) return;
         me->error("App open ad failed to open full screen content with error : " + e.toString());
-        me->isShowing = false;
+        me->fullScreenEnded();
     };
 }
 

@@ -9,17 +9,20 @@
 namespace pawline {
 
 Ref<AnalyticsManager> AnalyticsManager::Instance;
+Ref<AnalyticsManager> AnalyticsManager::resident_;
 
 void AnalyticsManager::fields(FieldVisitor& v) {
     v.readOnly("signedIn", signedIn());
 }
 
 void AnalyticsManager::awake() {
-    // 1. A manager that has already signed in keeps its place.
-    if (Instance && Instance.get() != this) {
+    // 1. A manager that has already signed in keeps its place; so does the first one while its check is
+    // out or after it failed, or every scene change would add another manager.
+    if ((Instance && Instance.get() != this) || (resident_ && resident_.get() != this)) {
         world().destroy(gameObject());
         return;
     }
+    resident_ = Ref<AnalyticsManager>(std::static_pointer_cast<AnalyticsManager>(shared_from_this()));
     // 2. It lives for the whole run.
     world().dontDestroyOnLoad(gameObject());
 }

@@ -53,6 +53,8 @@ private:
 
     /// The SDK's default application; written and read on the main thread only.
     AnalyticsApp* app_ = nullptr;
+    /// The one manager kept for the run, signed in or not: each scene brings a copy, which leaves.
+    static Ref<AnalyticsManager> resident_;
 };
 
 }  // namespace pawline

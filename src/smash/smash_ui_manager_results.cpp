@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "meta/audio_manager.h"
+#include "meta/coin_wallet.h"
 #include "meta/global_values.h"
 #include "meta/saved_keys.h"
 #include "platform/core/world.h"
@@ -140,10 +141,11 @@ void SmashUIManager::ProceedToNextLevel() {
             if (auto* toggle = pressed->getComponent<Toggle>()) toggle->interactable = false;
         }
     }
-    // The whole reward is saved now; the label counts up to it.
-    const int before = Prefs::getInt(keys::coins, 0);
-    Prefs::setInt(keys::coins, before + coins);
-    startSequence(IncreaseScore(before, coins));
+    // The whole reward is saved now, with the level reached, in one commit; the label counts up to it.
+    Prefs::Transaction result;
+    const int before = CoinWallet::balance();
+    const int paid = CoinWallet::credit(coins) - before;
+    startSequence(IncreaseScore(before, paid));
     setShown(animatedCoins, true);
     startSequence(MoveTo());
     world().time().timeScale = 1.0f;
@@ -175,6 +177,8 @@ Sequence SmashUIManager::MoveTo() {
 }
 
 void SmashUIManager::BonusButotn() {
+    // Once the reward was collected the video would play for nothing.
+    if (rewardCollected) return;
     if (AdsManager* ads = AdsManager::instance.get()) {
         ads->ShowRewardedAd([this, self = weak_from_this()] {
             if (!self.expired()) GiveBonusReward();

@@ -175,7 +175,8 @@ TEST_F(AdsManagerTest, ReturningFromAnInterstitialShowsNoAppOpenButComingBackFro
     EXPECT_EQ(ads->AppOpenCounter, 0);
     EXPECT_TRUE(logged("i am called"));
 
-    // The player leaves for another app and comes back.
+    // A while later the player leaves for another app and comes back.
+    seconds(1.5f);
     lifecycle().reportFocus(false);
     lifecycle().reportPause(true);
     EXPECT_FALSE(ads->_bannerViewsecond->visible()) << "the banner hides on pause";
@@ -417,6 +418,65 @@ TEST_F(AdsManagerTest, BannerOneReportsItsEvents) {
     ads->RequestBannerOne();
     seconds(1.0f);
     EXPECT_TRUE(loggedStartingWith("Banner view failed to load an ad with error : Code: 1"));
+}
+
+}  // namespace
+}  // namespace pawline
+
+namespace pawline {
+namespace {
+
+// A loaded ad is good for an hour. After that every rewarded feature would do nothing for the rest of
+// the run; instead the stale ad is dropped and a new one requested, and the player sees the "no video"
+// notice as for an ad not loaded yet.
+TEST_F(AdsManagerTest, AnExpiredAdIsDroppedAndReloadedAndThePlayerIsTold) {
+    startAndLoad();
+    frame();
+    world.frame(3700.0f);  // an hour and more with the game in the background
+    ASSERT_FALSE(ads->rewardedAdMediation->canShowAd());
+    const size_t rewardedRequests = records("request", "rewarded").size();
+    const size_t interstitialRequests = records("request", "interstitial").size();
+    bool ran = false;
+    ads->ShowRewardedAd([&] { ran = true; });
+    EXPECT_TRUE(ads->NoVideo->activeSelf()) << "no video to show";
+    EXPECT_EQ(records("request", "rewarded").size(), rewardedRequests + 1);
+    ads->ShowAd();
+    EXPECT_EQ(records("request", "interstitial").size(), interstitialRequests + 1);
+    EXPECT_TRUE(records("show").empty()) << "nothing expired is shown";
+
+    ASSERT_TRUE(runUntil([&] { return ads->rewardedAdMediation && ads->rewardedAdMediation->canShowAd(); }));
+    ads->ShowRewardedAd([&] { ran = true; });
+    ASSERT_TRUE(runUntil([&] { return ran; })) << "the fresh video pays";
+}
+
+// A focus cycle during a video (a notification shade pulled down) is the ad's own business: no app-open
+// ad over the video, none the moment it closes, and the loaded app-open ad is kept for a real return.
+TEST_F(AdsManagerTest, FocusCyclesDuringAVideoBringNoAppOpenAd) {
+    settings.ads.autoClose = true;
+    startAndLoad();
+    bool granted = false;
+    ads->ShowRewardedAd([&] { granted = true; });
+    ASSERT_NE(sdk().showing(), nullptr);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        frames(10);
+        lifecycle().reportFocus(false);
+        lifecycle().reportPause(true);
+        lifecycle().reportPause(false);
+        lifecycle().reportFocus(true);
+    }
+    ASSERT_TRUE(runUntil([&] { return !sdk().showing(); }));
+    seconds(2.0f);
+    EXPECT_TRUE(granted);
+    EXPECT_TRUE(records("show", "appOpen").empty());
+    ASSERT_TRUE(ads->appOpenAd);
+    EXPECT_TRUE(ads->appOpenAd->canShowAd()) << "the loaded app-open ad was not thrown away";
+
+    // Leaving for another app later and coming back still shows it.
+    lifecycle().reportFocus(false);
+    lifecycle().reportPause(true);
+    lifecycle().reportPause(false);
+    lifecycle().reportFocus(true);
+    EXPECT_EQ(records("show", "appOpen").size(), 1u);
 }
 
 }  // namespace

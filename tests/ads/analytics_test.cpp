@@ -135,18 +135,38 @@ TEST_F(AnalyticsTest, ALaterManagerDestroysItselfOnceTheFirstHasSignedIn) {
     EXPECT_EQ(sent(), (std::vector<std::string>{AnalyticsManager::signInSuccessEvent}));
 }
 
-TEST_F(AnalyticsTest, AManagerMadeBeforeTheSignInRunsItsOwnCheckAndTheLastOneOwnsTheInstance) {
+// Every scene brings a copy of the manager; the first one stays for the run whether its check is still
+// out, succeeded or failed, so scene changes never pile managers up.
+struct OneAnalyticsManager : AnalyticsTest, ::testing::WithParamInterface<DependencyStatus> {};
+
+TEST_P(OneAnalyticsManager, HoweverTheSignInWent) {
+    settings.analytics.status = GetParam();
     start();
+    AnalyticsManager* first = manager();
+    ASSERT_NE(first, nullptr);
     seconds(1.0f);
-    world.loadScene("Second");
-    frames(2);
-    ASSERT_EQ(world.findObjectsOfType<AnalyticsManager>().size(), 2u) << "no one has signed in yet";
-    AnalyticsManager* later = world.findObjectsOfType<AnalyticsManager>().back();
+    for (int trip = 0; trip < 3; ++trip) {
+        for (const char* scene : {"Second", "First"}) {
+            world.loadScene(scene);
+            frames(2);
+            EXPECT_EQ(world.findObjectsOfType<AnalyticsManager>().size(), 1u) << "trip " << trip << scene;
+        }
+    }
     seconds(8.0f);
-    EXPECT_EQ(AnalyticsManager::Instance.get(), later);
-    EXPECT_EQ(sent(), (std::vector<std::string>{AnalyticsManager::signInSuccessEvent,
-                                                AnalyticsManager::signInSuccessEvent}));
+    EXPECT_EQ(manager(), first);
+    const bool available = GetParam() == DependencyStatus::available;
+    EXPECT_EQ(AnalyticsManager::Instance.get(), available ? first : nullptr);
+    EXPECT_EQ(sent(), available ? std::vector<std::string>{AnalyticsManager::signInSuccessEvent}
+                                : std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Status, OneAnalyticsManager,
+                         ::testing::Values(DependencyStatus::available,
+                                           DependencyStatus::unavailableUpdaterequired),
+                         [](const auto& p) {
+                             return std::string(p.param == DependencyStatus::available ? "available"
+                                                                                       : "unavailable");
+                         });
 
 TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsOneLogLine) {
     settings.analytics.file = (dir / "no-such-folder" / "analytics.jsonl").string();

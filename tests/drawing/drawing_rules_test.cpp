@@ -68,7 +68,7 @@ TEST(Thresholds, ExactlyATenthFromTheLastPointIsNotAccepted) {
         bool accepted;
     };
     const float justOver = std::nextafter(0.1f, 1.0f);
-    const Case cases[] = {{{0.1f, 4}, false}, {{-0.1f, 4}, false}, {{justOver, 4}, true},
+    const Case cases[] = {{{0.1f, 4}, false},     {{-0.1f, 4}, false}, {{justOver, 4}, true},
                           {{-justOver, 4}, true}, {{0.05f, 4}, false}, {{0.3f, 4}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer.x);
@@ -121,7 +121,8 @@ TEST(Strokes, ADragThatNeverGetsASecondPointEndsAsADotAndTheNameIsReused) {
     ASSERT_TRUE(scene.ok());
     DrawingManager& dm = scene.drawing();
     scene.press({0, 4});
-    scene.move({0.07f, 4}, 10);  // starts a stroke (more than 0.05) but never reaches 0.1 from its first point
+    scene.move({0.07f, 4},
+               10);  // starts a stroke (more than 0.05) but never reaches 0.1 from its first point
     ASSERT_TRUE(dm.isBeginDrawOnTouch);
     ASSERT_EQ(scene.named("Drawing0").size(), 1u);
     EXPECT_EQ(DrawingManager::cloneNumber, 1);
@@ -133,9 +134,8 @@ TEST(Strokes, ADragThatNeverGetsASecondPointEndsAsADotAndTheNameIsReused) {
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_NEAR(dots[0]->position().x, pointer.x, 0.02f) << "the dot stands where the pointer was";
     EXPECT_EQ(dots[0]->position().z, 0.0f);
-    EXPECT_FALSE(dm.gameObject().activeSelf()) << "a started stroke ends the drawing, short or not";
+    EXPECT_TRUE(dm.gameObject().activeSelf()) << "no line came of it, so drawing stays on";
 
-    dm.gameObject().setActive(true);
     scene.press({-2, 4});
     scene.drag({-2, 4}, {2, 4});
     scene.release({2, 4});
@@ -208,7 +208,7 @@ TEST(Strokes, EndLevelConvertsAsAReleaseWouldWithTheFingerStillDown) {
     EXPECT_TRUE(ended.named("Dot").empty()) << "the later release drops nothing";
 }
 
-TEST(Strokes, APressOnTheUiSwitchesDrawingOffWithoutDrawing) {
+TEST(Strokes, APressOnTheUiDrawsNothingAndTheNextStrokeDraws) {
     DrawingScene scene("DrawingWall");
     ASSERT_TRUE(scene.ok());
     DrawingManager& dm = scene.drawing();
@@ -221,8 +221,13 @@ TEST(Strokes, APressOnTheUiSwitchesDrawingOffWithoutDrawing) {
     scene.drag(onPanel, {-1, 4});
     EXPECT_TRUE(scene.drawnBodies().empty()) << "a refused press draws nothing while held";
     scene.release({-1, 4});
-    EXPECT_FALSE(dm.gameObject().activeSelf());
+    EXPECT_TRUE(dm.gameObject().activeSelf()) << "a refused touch leaves drawing on";
     EXPECT_TRUE(scene.named("Dot").empty());
+    scene.press({-2, 4});
+    scene.drag({-2, 4}, {-1, 5});
+    scene.release({-1, 5});
+    EXPECT_EQ(scene.drawnBodies().size(), 1u) << "the next stroke draws";
+    EXPECT_FALSE(dm.gameObject().activeSelf()) << "and a line ends the drawing phase";
 }
 
 TEST(Strokes, MovingOntoTheUiBeforeTheStrokeStartsRefusesItOnceStartedItGoesOn) {
@@ -237,7 +242,7 @@ TEST(Strokes, MovingOntoTheUiBeforeTheStrokeStartsRefusesItOnceStartedItGoesOn) 
         scene.release(onPanel);
         EXPECT_TRUE(scene.drawnBodies().empty());
         EXPECT_TRUE(scene.named("Dot").empty());
-        EXPECT_FALSE(scene.drawing().gameObject().activeSelf());
+        EXPECT_TRUE(scene.drawing().gameObject().activeSelf()) << "nothing was drawn: drawing stays on";
     }
     {
         DrawingScene scene("DrawingWall");
@@ -251,7 +256,7 @@ TEST(Strokes, MovingOntoTheUiBeforeTheStrokeStartsRefusesItOnceStartedItGoesOn) 
     }
 }
 
-TEST(Strokes, ATouchOnALayerMaskColliderIsRefused) {
+TEST(Strokes, ATouchOnALayerMaskColliderIsRefusedAndTheNextStrokeDraws) {
     DrawingScene scene("DrawingWall");
     ASSERT_TRUE(scene.ok());
     scene.press({0, 4});  // on the wall (layer Default, in the mask)
@@ -260,7 +265,11 @@ TEST(Strokes, ATouchOnALayerMaskColliderIsRefused) {
     scene.release({-2, 4});
     EXPECT_TRUE(scene.drawnBodies().empty());
     EXPECT_TRUE(scene.named("Dot").empty());
-    EXPECT_FALSE(scene.drawing().gameObject().activeSelf());
+    EXPECT_TRUE(scene.drawing().gameObject().activeSelf()) << "a refused touch leaves drawing on";
+    scene.press({-2, 7.5f});
+    scene.drag({-2, 7.5f}, {-1, 7.5f});
+    scene.release({-1, 7.5f});
+    EXPECT_EQ(scene.drawnBodies().size(), 1u) << "the next stroke draws";
 }
 
 TEST(Strokes, AStrokeWhoseEveryNextPointIsBlockedEndsAsADot) {
@@ -281,6 +290,7 @@ TEST(Strokes, AStrokeWhoseEveryNextPointIsBlockedEndsAsADot) {
     EXPECT_EQ(scene.named("Dot").size(), 1u);
     EXPECT_EQ(DrawingManager::cloneNumber, 0) << "the next body is Drawing0 again";
     EXPECT_FALSE(dm.blockLine->gameObject().activeSelf());
+    EXPECT_TRUE(dm.gameObject().activeSelf()) << "no line came of it, so drawing stays on";
 }
 
 TEST(Strokes, AStrokeMayBeDrawnThroughAnEarlierStrokesBody) {

@@ -18,14 +18,17 @@ protected:
     void SetUp() override { dir = scratchDir("scenario"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunnerResult run(const std::string& scene, const json& script, double seconds, const std::string& extra = {}) {
+    RunnerResult run(const std::string& scene, const json& script, double seconds,
+                     const std::string& extra = {}) {
         RunnerResult r = runScenario(dir, scene, script, seconds, extra);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.dump.is_object()) << "no state dump";
         return r;
     }
     static bool drawingOn(const RunnerResult& r) { return r.object("DrawingManager")["active"] == true; }
-    static const json& manager(const RunnerResult& r) { return r.component("DrawingManager", "DrawingManager"); }
+    static const json& manager(const RunnerResult& r) {
+        return r.component("DrawingManager", "DrawingManager");
+    }
     static int countMessages(const RunnerResult& r, const std::string& message) {
         int n = 0;
         for (const auto& e : r.dump["log"]) n += e["message"] == message;
@@ -98,7 +101,8 @@ TEST_F(DrawingScenario, AWallRefusesTheSegmentAndShowsTheBlockLineAtItsOwnDepth)
     EXPECT_EQ(lifted.object("BlockLine")["active"], false);
     const json& body = lifted.object("Drawing0");
     EXPECT_EQ(body["layer"], "Drawing");
-    for (const auto& p : RunnerResult::componentOf(body, "LineRenderer")["positions"]) EXPECT_LT(p[0].get<float>(), -0.15f);
+    for (const auto& p : RunnerResult::componentOf(body, "LineRenderer")["positions"])
+        EXPECT_LT(p[0].get<float>(), -0.15f);
 }
 
 TEST_F(DrawingScenario, StrokesPassThroughTargetsAndObjectsNamedDrawing) {
@@ -144,7 +148,8 @@ TEST_F(DrawingScenario, WhileDrawingThePreviewHasPosCountPlusOnePointsThenTheStr
     EXPECT_FALSE(RunnerResult::componentOf(fallen, "FreezeMoving").empty());
     EXPECT_LT(fallen["position"][1].get<float>(), -2.0f) << "it fell from where it was drawn";
     EXPECT_EQ(manager(after)["posCount"], 0);
-    EXPECT_EQ(manager(after)["newVerticies"].size(), static_cast<size_t>(points + 1)) << "plus the trailing entry";
+    EXPECT_EQ(manager(after)["newVerticies"].size(), static_cast<size_t>(points + 1))
+        << "plus the trailing entry";
     EXPECT_FALSE(drawingOn(after));
     EXPECT_EQ(after.named("Dot").size(), 1u) << "the script's tap";
     // The drawing sound plays while the finger is down and pauses when it lifts.
@@ -157,12 +162,13 @@ TEST_F(DrawingScenario, WhileDrawingThePreviewHasPosCountPlusOnePointsThenTheStr
     EXPECT_EQ(actions.back(), "pause");
 }
 
-TEST_F(DrawingScenario, APressOnTheUiSwitchesDrawingOffAndTheButtonSwitchesItBackOn) {
-    json script = json::array({screenEvent(0.2, "down", drawAgainButton), screenEvent(0.3, "up", drawAgainButton)});
-    const RunnerResult off = run("Sandbox", script, 0.4);
-    EXPECT_FALSE(drawingOn(off));
-    EXPECT_TRUE(off.named("Dot").empty());
-    EXPECT_TRUE(off.drawnBodies().empty());
+TEST_F(DrawingScenario, APressOnTheUiLeavesDrawingOnAndTheButtonKeepsItOn) {
+    json script =
+        json::array({screenEvent(0.2, "down", drawAgainButton), screenEvent(0.3, "up", drawAgainButton)});
+    const RunnerResult first = run("Sandbox", script, 0.4);
+    EXPECT_TRUE(drawingOn(first)) << "a press on a button draws nothing and leaves drawing on";
+    EXPECT_TRUE(first.named("Dot").empty());
+    EXPECT_TRUE(first.drawnBodies().empty());
 
     script.push_back(screenEvent(0.5, "down", drawAgainButton));
     script.push_back(screenEvent(0.6, "up", drawAgainButton));
@@ -181,7 +187,8 @@ TEST_F(DrawingScenario, TheTuningPanelSetsThicknessAndMassOfTheLine) {
     const json& line = RunnerResult::componentOf(body, "LineRenderer");
     EXPECT_FLOAT_EQ(line["startWidth"].get<float>(), 0.3f);
     const int points = line["positionCount"];
-    EXPECT_FLOAT_EQ(RunnerResult::componentOf(body, "Rigidbody2D")["mass"].get<float>(), (1.0f + points) * 2.0f);
+    EXPECT_FLOAT_EQ(RunnerResult::componentOf(body, "Rigidbody2D")["mass"].get<float>(),
+                    (1.0f + points) * 2.0f);
     // Every outline point lies half the thickness away from its stroke point.
     const json& dm = manager(r);
     const auto& outline = dm["newVerticies2"];

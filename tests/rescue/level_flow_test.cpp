@@ -310,7 +310,7 @@ TEST_F(LevelFlow, CoinsAreSavedInFullWhenCollected) {
     EXPECT_GT(shown, 100);
     EXPECT_LT(shown, 110) << "the label counts up step by step";
     EXPECT_EQ(Prefs::getInt("CurrentLevel"), 10);
-    EXPECT_EQ(Prefs::getInt("UnlockLevel"), 1);
+    EXPECT_EQ(Prefs::getInt("UnlockLevel"), 10) << "open up to the level after the one won";
     EXPECT_FALSE(scene->find("Canvas/WinPanel/Panel/Next")->getComponent<Button>()->interactable);
     pressButton("Canvas/WinPanel/Panel/Next");
     EXPECT_EQ(Prefs::getInt("coins"), 500) << "a second press does nothing";

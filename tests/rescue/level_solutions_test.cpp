@@ -162,7 +162,7 @@ TEST_P(NextLevelPays, TheRewardOnceAndTheCounterMovesOn) {
         EXPECT_EQ(prefOf(r, "UnlockLevel"), 0);
     } else {
         EXPECT_EQ(prefOf(r, "CurrentLevel"), level.number);
-        EXPECT_EQ(prefOf(r, "UnlockLevel"), 1);
+        EXPECT_EQ(prefOf(r, "UnlockLevel"), level.number) << "opened up to the level after the one won";
     }
     EXPECT_EQ(r.dump["statics"]["UIManager.sceneIndex"], 1);
 }
@@ -246,7 +246,7 @@ TEST_F(RewardedAds, SkippingALostLevelMovesOnWithoutCoins) {
     const RunnerResult r = runLevel(dir, run);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(prefOf(r, "CurrentLevel"), 3);
-    EXPECT_EQ(prefOf(r, "UnlockLevel"), 1);
+    EXPECT_EQ(prefOf(r, "UnlockLevel"), 3) << "open up to the level after the one skipped";
     EXPECT_EQ(prefOf(r, "coins"), 7) << "a skip pays nothing";
     EXPECT_EQ(r.dump["statics"]["UIManager.sceneIndex"], 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
@@ -28,6 +30,13 @@ bool Input::getKeyDown(std::string_view name) const {
         if (key == name) return true;
     }
     return false;
+}
+
+bool Input::takeKeyDown(std::string_view name) {
+    const auto it = std::find(frameKeys_.begin(), frameKeys_.end(), name);
+    if (it == frameKeys_.end()) return false;
+    frameKeys_.erase(it);
+    return true;
 }
 
 void Input::beginFrame(World& world) {

@@ -65,6 +65,9 @@ public:
     void injectWheel(float notches) { queuedWheel_ += notches; }
     /// The wheel notches turned during this frame.
     float wheel() const { return wheel_; }
+    /// Takes this frame's press of the key, so that nothing after the taker sees it (a screen in front of
+    /// the game owns the back button); whether it was pressed.
+    bool takeKeyDown(std::string_view name);
 
     /// The changes applied this frame, in order; the UI event system replays them.
     const std::vector<PointerEvent>& events() const { return frameEvents_; }

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/app_lifecycle.h"
 
@@ -483,7 +484,21 @@ void AdNetworkSimulation::attachOverlay(std::unique_ptr<AdOverlay> overlay) {
     overlay_ = std::move(overlay);
 }
 
-void AdNetworkSimulation::beginFrame(World&) {}
+void AdNetworkSimulation::beginFrame(World&) {
+    // The ad's screen is in front of the game and owns the back button, as on a phone: back closes the ad
+    // where its close button shows (a rewarded video closed early grants nothing), and otherwise does
+    // nothing. The game behind never sees the press.
+    Input* input = inputOf(world_);
+    if (!input) return;
+    if (showing_) {
+        if (input->takeKeyDown("Escape")) {
+            record("back", showing_->format_, showing_->unit_, closeAllowed() ? "closes the ad" : "ignored");
+            closeShowing();
+        }
+    } else if (inspectorOpen_ && input->takeKeyDown("Escape")) {
+        closeAdInspector();
+    }
+}
 
 void AdNetworkSimulation::afterUpdate(World&, float) {
     if (initializing_ && now() >= initializeDue_) completeInitialization();

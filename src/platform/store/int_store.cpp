@@ -158,6 +158,36 @@ void IntStore::setInt(std::string_view key, int value) {
     it->second.saved = written;
 }
 
+void IntStore::begin() {
+    if (depth_++ > 0 || db_ == nullptr) return;
+    // IMMEDIATE takes the write lock now, so the first write inside cannot fail on a busy file.
+    std::string problem;
+    grouped_ = exec("BEGIN IMMEDIATE", problem);
+    if (!grouped_) {
+        log_.error("Saved progress: cannot start a transaction in " + quoted(file_) + " (" + problem +
+                   "); the writes that follow are saved one by one");
+    }
+}
+
+void IntStore::commit() {
+    if (depth_ == 0 || --depth_ > 0 || !grouped_) return;
+    grouped_ = false;
+    std::string problem;
+    if (exec("COMMIT", problem)) return;
+    log_.error("Saved progress: cannot commit to " + quoted(file_) + " (" + problem +
+               "); the last changes are kept for this run only");
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+    // The file holds none of the group; later writes of those keys must reach it again.
+    for (auto& [key, entry] : cache_) entry.saved = false;
+}
+
+bool IntStore::exec(const char* sql, std::string& problem) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    problem = sqlite3_errmsg(db_);
+    return false;
+}
+
 std::map<std::string, int> IntStore::all() const {
     std::map<std::string, int> result;
     for (const auto& [key, entry] : cache_) result.emplace(key, entry.value);
@@ -256,6 +286,12 @@ IntStore::OpenResult IntStore::setUp(std::string& problem) {
 }
 
 void IntStore::disconnect() {
+    if (grouped_) {
+        std::string problem;
+        exec("COMMIT", problem);
+        grouped_ = false;
+    }
+    depth_ = 0;
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     // The last connection to close folds the write-ahead log back into the file and removes it.

@@ -40,6 +40,16 @@ public:
     /// Every key and value, sorted by key (for the state dump).
     std::map<std::string, int> all() const;
 
+    /// Groups the writes that follow, up to the matching commit(), into one transaction: a process killed
+    /// before the commit leaves none of them in the file, one killed after leaves all. Pairs nest; only the
+    /// outermost commit writes. Reads see the new values at once, as outside a transaction.
+    void begin();
+    /// Ends the group begun by the matching begin(). A commit that fails is logged once; the values are
+    /// still read back for this run.
+    void commit();
+    /// Whether writes are being grouped.
+    bool inTransaction() const { return depth_ > 0; }
+
     /// The database file, or an empty path when the store is kept in memory only.
     const std::filesystem::path& file() const { return file_; }
 
@@ -58,6 +68,7 @@ private:
     OpenResult setUp(std::string& problem);
     void disconnect();
     bool write(std::string_view key, int value, std::string& problem);
+    bool exec(const char* sql, std::string& problem);
 
     Log& log_;
     std::filesystem::path file_;
@@ -65,6 +76,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     // std::less<> lets getInt look keys up by string_view without building a string each frame.
     std::map<std::string, Value, std::less<>> cache_;
+    int depth_ = 0;
+    bool grouped_ = false;  ///< the database holds an open transaction for the outermost begin()
 };
 
 }  // namespace pawline

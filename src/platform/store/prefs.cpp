@@ -19,14 +19,33 @@ IntStore& standIn() {
 
 }  // namespace
 
-void Prefs::use(IntStore* store) { current = store; }
+void Prefs::use(IntStore* store) {
+    current = store;
+}
 
-IntStore& Prefs::store() { return current ? *current : standIn(); }
+IntStore& Prefs::store() {
+    return current ? *current : standIn();
+}
 
-int Prefs::getInt(std::string_view key) { return store().getInt(key, 0); }
+int Prefs::getInt(std::string_view key) {
+    return store().getInt(key, 0);
+}
 
-int Prefs::getInt(std::string_view key, int defaultValue) { return store().getInt(key, defaultValue); }
+int Prefs::getInt(std::string_view key, int defaultValue) {
+    return store().getInt(key, defaultValue);
+}
 
-void Prefs::setInt(std::string_view key, int value) { store().setInt(key, value); }
+void Prefs::setInt(std::string_view key, int value) {
+    store().setInt(key, value);
+}
+
+// The store is held for the scope, so a change of store in between still commits the one begun.
+Prefs::Transaction::Transaction() : store_(store()) {
+    store_.begin();
+}
+
+Prefs::Transaction::~Transaction() {
+    store_.commit();
+}
 
 }  // namespace pawline

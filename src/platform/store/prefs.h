@@ -21,6 +21,19 @@ public:
     static int getInt(std::string_view key, int defaultValue);
     /// Writes at once; later reads in this run and in later runs see the value.
     static void setInt(std::string_view key, int value);
+
+    /// The writes of one scope committed together (a result's coins and level counters): a process killed
+    /// in the middle leaves the saved progress as it was before the scope.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        IntStore& store_;
+    };
 };
 
 }  // namespace pawline
