@@ -1,6 +1,7 @@
 // Level 1 in a real window under a virtual X display: xdotool draws the solution's roof over the dog with
 // the mouse, and the win panel comes up. Skipped where Xvfb or xdotool is missing.
 
+#include <algorithm>
 #include <chrono>
 
 #include "rescue_test_support.h"
@@ -65,6 +66,60 @@ TEST(LevelWindow, TheMouseDrawsLevelOnesRoofAndTheWinPanelComes) {
     EXPECT_TRUE(activeInScene(r, "Canvas/WinPanel"));
     EXPECT_FALSE(starLine(r).empty());
     EXPECT_TRUE(fs::exists(picture));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// The phone's back key (Escape) while the HUD's skip video plays, in a real window: the video's screen
+// takes it and closes, without the skip, and the level it covered is still there to be played.
+TEST(LevelWindow, TheBackKeyDuringAVideoClosesTheVideoAndTheLevelStays) {
+    if (!canDriveWindows()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(200)) << "cannot start Xvfb";
+    const fs::path dir = scratchDir("window_back");
+    const fs::path dump = dir / "dump.json";
+    const std::string data = (dir / "data").string();
+    GameWindow game(display);
+    const GamePace& pace = game.measurePace(
+        {PAWLINE_BINARY, "--scene", "Level", "--set", "CurrentLevel=0", "--offline", "--data-dir", data},
+        dir / "first.json");
+    ASSERT_EQ(pace.status, 0);
+    // The script opens the skip offer and starts the video once the start-up pass has loaded it.
+    const fs::path script = dir / "script.json";
+    std::ofstream(script)
+        << json{{"set", {{"CurrentLevel", 0}}},
+                {"events",
+                 {{{"t", 1.0}, {"type", "click"}, {"object", "Canvas/HUD/Skip"}},
+                  {{"t", 8.0}, {"type", "click"}, {"object", "Canvas/SkipPanel/Panel/Watch"}}}}}
+               .dump();
+    ASSERT_TRUE(
+        game.open({PAWLINE_BINARY, "--scene", "Level", "--app", "ads.fill-rate=1", "--script",
+                   script.string(), "--seconds", "12", "--dump-state", dump.string(), "--data-dir", data}))
+        << "the window did not open";
+    game.waitUntilPlayed(std::chrono::milliseconds(9500));
+    game.command("windowfocus --sync");
+    game.key("Escape");
+    ASSERT_EQ(game.finish(), 0);
+
+    const RunnerResult r = readDump(dump);
+    ASSERT_FALSE(r.dump.is_null()) << "no state dump";
+    std::vector<std::string> events;
+    for (const auto& a : r.dump["ads"]) {
+        if (a.value("format", "") == "rewarded")
+            events.push_back(a["event"].get<std::string>() + " " + a.value("detail", ""));
+    }
+    auto has = [&](const std::string& line) {
+        return std::find(events.begin(), events.end(), line) != events.end();
+    };
+    EXPECT_TRUE(has("closed closed early, no reward")) << ::testing::PrintToString(events);
+    EXPECT_EQ(r.dump["scene"].value("name", ""), "Level") << "the level is still there";
+    EXPECT_EQ(prefOf(r, "CurrentLevel"), 0) << "no skip for a video closed early";
+    EXPECT_EQ(stateOf(r), 0);
     fs::remove_all(dir);
 }
 
