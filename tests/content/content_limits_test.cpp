@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "platform/content/content.h"
@@ -146,8 +146,8 @@ const Case cases[] = {
          return Files{{"Scenes/S.json", scene({edge(maxColliderPoints + 1)}).dump()}};
      },
      "Scenes/S",
-     "Scenes/S.json: object 'Scribble': field 'EdgeCollider2D.points': 1001 points; a collider has at most "
-     "1000"},
+     "Scenes/S.json: object 'Scribble': field 'EdgeCollider2D.points': 501 points; a collider has at most "
+     "500"},
     {"colliders to the limit",
      [] {
          return Files{{"Scenes/S.json", scene(objects(maxColliderShapes, box)).dump()}};
@@ -158,14 +158,13 @@ const Case cases[] = {
          return Files{{"Scenes/S.json", scene(objects(maxColliderShapes + 1, box)).dump()}};
      },
      "Scenes/S",
-     "Scenes/S.json: its colliders make up to 2001 physics shapes; a scene or template holds at most 2000"},
+     "Scenes/S.json: its colliders make up to 501 physics shapes; a scene or template holds at most 500"},
     {"colliders past the limit through templates",
      [] {
-         return Files{
-             {"Prefabs/Boxes.json", json{{"name", "Boxes"}, {"children", objects(1000, box)}}.dump()},
-             {"Scenes/S.json", scene(objects(3, {{"prefab", "Prefabs/Boxes"}})).dump()}};
+         return Files{{"Prefabs/Boxes.json", json{{"name", "Boxes"}, {"children", objects(200, box)}}.dump()},
+                      {"Scenes/S.json", scene(objects(3, {{"prefab", "Prefabs/Boxes"}})).dump()}};
      },
-     "Scenes/S", "its colliders make up to 3000 physics shapes"},
+     "Scenes/S", "its colliders make up to 600 physics shapes"},
     {"a map with objects past the limit",
      [] {
          return Files{{"Prefabs/Dot.json", R"({"name": "Dot"})"},

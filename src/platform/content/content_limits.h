@@ -22,10 +22,11 @@ constexpr int maxTemplateDepth = 32;
 /// Objects one scene or template makes, counting every copy of the templates it places.
 constexpr size_t maxObjects = 20000;
 /// Points of one edge or polygon collider given in a file.
-constexpr size_t maxColliderPoints = 1000;
+constexpr size_t maxColliderPoints = 500;
 /// Box2D shapes the colliders of one scene or template may make: shapes lying on each other cost the
-/// physics a pair each, so tens of thousands of them would exhaust its memory.
-constexpr size_t maxColliderShapes = 2000;
+/// physics a pair each, and bodies piled on one spot a contact each (500 such boxes take the release
+/// build 0.2 s a frame and 95 MB; 2,000 took 15 s a frame and 1.3 GB, 30,000 edges exhausted the memory).
+constexpr size_t maxColliderShapes = 500;
 
 }  // namespace contentLimits
 
