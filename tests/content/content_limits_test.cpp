@@ -191,6 +191,18 @@ const Case cases[] = {
          return Files{{"Prefabs/Dot.json", R"({"name": "Dot"})"}, {"Levels/L.tmj", tiledMap(layers).dump()}};
      },
      "Levels/L", "'str\\ng'"},
+    {"a Tiled template with elements nested past the limit",
+     [] {
+         json layers =
+             json::array({{{"name", "L"},
+                           {"type", "objectgroup"},
+                           {"objects", {{{"id", 1}, {"template", "Deep.tx"}, {"x", 16}, {"y", 16}}}}}});
+         std::string deep = "<?xml version=\"1.0\"?><template>";
+         for (int i = 0; i < 10000; ++i) deep += "<a>";
+         for (int i = 0; i < 10000; ++i) deep += "</a>";
+         return Files{{"Levels/Deep.tx", deep + "</template>"}, {"Levels/L.tmj", tiledMap(layers).dump()}};
+     },
+     "Levels/L", "the template Deep.tx: line 1: elements nest more than 128 deep"},
     {"a file that is not UTF-8",
      [] {
          return Files{{"Levels/L.tmj", "\xF8"}};
