@@ -67,16 +67,14 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             if (!value(o.scriptFile)) return std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > maxRunSeconds) {
-                error = "--seconds needs a number of seconds from 0 to " +
-                        std::to_string(long(maxRunSeconds)) + " (a day), not '" + v + "'";
+            if (!parseNumber(v, o.seconds) || o.seconds < 0) {
+                error = "--seconds needs a number of seconds (0 or more), not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.frames) || o.frames < 0 || o.frames > maxRunFrames) {
-                error = "--frames needs a number of frames from 0 to " + std::to_string(maxRunFrames) +
-                        " (a day at 60 a second), not '" + v + "'";
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a number of frames (0 or more), not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -100,6 +98,18 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             if (!value(o.dumpFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(o.levelFile)) return std::nullopt;
+            if (o.levelFile.empty()) {
+                error = "--level needs a map file (.tmj)";
+                return std::nullopt;
+            }
+        } else if (a == "--export-tiled") {
+            if (!value(o.exportTiledDir)) return std::nullopt;
+            if (o.exportTiledDir.empty()) {
+                error = "--export-tiled needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
             o.assetDirs.push_back(v);
@@ -131,6 +141,10 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
         error = "give either --scene or --scene-index, not both";
         return std::nullopt;
     }
+    if (!o.levelFile.empty() && (!o.scene.empty() || o.sceneIndex >= 0)) {
+        error = "--level plays the map in its own set's scene: give either --level or --scene";
+        return std::nullopt;
+    }
     if (o.seconds >= 0 && o.frames >= 0) {
         error = "give either --seconds or --frames, not both";
         return std::nullopt;
@@ -148,14 +162,16 @@ std::string usageText() {
   --scene NAME            start in this scene (default: the home scene)
   --scene-index N         start in the scene with this build index
   --script FILE           timed input events (JSON), see the README
-  --seconds S             run for S seconds of game time, then stop (at most 86400, a day)
-  --frames N              run for N frames, then stop (at most 5184000)
+  --seconds S             run for S seconds of game time, then stop
+  --frames N              run for N frames, then stop
   --seed N                random seed (default 1)
   --data-dir DIR          where saved progress and logs live (default: $XDG_DATA_HOME/pawline)
   --set KEY=VALUE         preset a saved integer before the first frame (repeatable)
   --dump-state FILE       write the state of the last frame as JSON
   --screenshot FILE       save the last frame as PNG
   --assets DIR            a content folder searched before the built-in one (repeatable)
+  --level FILE.tmj        play this map in its set's scene (in a window it reloads when the file changes)
+  --export-tiled DIR      write the Tiled tileset of the game's sprites and the object templates, then stop
   --safe-area-top PX      simulate a notch: unsafe pixels at the top of the screen
   --safe-area-bottom PX   unsafe pixels at the bottom of the screen
   --offline               simulate no internet connection (every ad load fails with the network error)

@@ -7,11 +7,6 @@
 
 namespace pawline {
 
-/// The longest run a command line or a script may ask for: a day of game time, far beyond any level or
-/// test, so that a mistyped number cannot make a run that never ends.
-constexpr double maxRunSeconds = 24 * 60 * 60;
-constexpr long maxRunFrames = 24L * 60 * 60 * 60;  ///< a day at the headless 60 frames a second
-
 /// What the command line asked for. See the README for the meaning of each option.
 struct RunOptions {
     bool headless = false;
@@ -19,8 +14,8 @@ struct RunOptions {
     bool version = false;     ///< print the version and stop
     bool fullscreen = false;  ///< open the window fullscreen
     bool verbose = false;     ///< echo the log to standard error
-    std::string scene;    ///< empty: the home scene
-    int sceneIndex = -1;  ///< -1: by name
+    std::string scene;        ///< empty: the home scene
+    int sceneIndex = -1;      ///< -1: by name
     std::string scriptFile;
     double seconds = -1.0;  ///< negative: not given
     long frames = -1;       ///< negative: not given
@@ -34,8 +29,11 @@ struct RunOptions {
     int safeAreaBottom = 0;
     bool offline = false;  ///< simulate no internet
     bool demo = false;     ///< the headless demo (no display was found)
-    bool crashReport = false;  ///< a crash writes its signal, scene and frame to the log file (the game's main)
+    bool crashReport =
+        false;  ///< a crash writes its signal, scene and frame to the log file (the game's main)
     std::vector<std::pair<std::string, std::string>> appSettings;  ///< --app KEY=VALUE, in order
+    std::string levelFile;       ///< --level: one map played in its set's scene
+    std::string exportTiledDir;  ///< --export-tiled: write the Tiled tileset and templates there, then stop
 };
 
 /// Parses the arguments after the program name. Returns nothing and fills error (one line naming the

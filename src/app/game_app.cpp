@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,15 @@ bool GameApp::setUp(std::string& error) {
     world_ = std::make_unique<World>();
     World& world = *world_;
     world.random().setSeed(options_.seed);
+    if (!options_.levelFile.empty()) {
+        // A map played from its file: its set's scene and level, saved progress of its own (the player's
+        // stays as it was), and the command line's --set still wins.
+        level_ = LevelUnderTest::open(options_.levelFile, error);
+        if (!level_) return false;
+        options_.scene = level_->scene();
+        options_.presets.insert(options_.presets.begin(), level_->presets().begin(), level_->presets().end());
+        if (options_.dataDir.empty()) options_.dataDir = (defaultDataDir() / "level-runs").string();
+    }
 
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
     world.log().setEcho(options_.verbose);
@@ -179,6 +189,16 @@ bool GameApp::setUp(std::string& error) {
     content_->addFolder(builtIn.string());
     if (!fonts.empty()) TextCache::addFontFolder(fonts.string());
     world.setService(content_);
+    if (level_) level_->install(*content_);
+    // A level that cannot be played is a real error: on standard error at once, and in the dump.
+    content_->onProblem([](const Content::Problem& problem) {
+        std::fprintf(stderr, "pawline: %s\n", problem.message.c_str());
+    });
+    StateDump::addSection("errors", [content = content_.get()](World&) {
+        json out = json::array();
+        for (auto& p : content->problems()) out.push_back({{"file", p.file}, {"message", p.message}});
+        return out;
+    });
     if (!installPlatform(error)) return false;
     registerDemoComponents(content_->components());
     registerMetaComponents(content_->components());
@@ -480,6 +500,7 @@ int GameApp::runWindow(std::string& error) {
         const bool inFront = !window || window->active();
         if (!inFront) dt = 0.0;
         noteCrashContext(world_->sceneName(), world_->time().frameCount);
+        if (level_ && framesRun % 15 == 0 && level_->changedOnDisk()) restartLevelUnderTest();
         world_->frame(static_cast<float>(dt));
         gameSeconds += dt;
         ++framesRun;
@@ -505,6 +526,17 @@ void GameApp::rememberWindow() {
     p.save(options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir), world_->log());
 }
 
+void GameApp::restartLevelUnderTest() {
+    // The designer saved the map: play it again from the start, as it now is.
+    if (auto* store = world_->service<IntStore>())
+        for (auto& [key, value] : level_->presets()) store->setInt(key, value);
+    content_->reloadTemplates();
+    world_->log().info("the level's file changed: " + level_->file().string() + " is played again");
+    std::fprintf(stdout, "pawline: %s changed: the level restarts\n", level_->file().string().c_str());
+    std::fflush(stdout);
+    world_->loadScene(level_->scene());
+}
+
 int GameApp::finish(std::string& error) {
     rememberWindow();
     if (!options_.screenshotFile.empty()) {
@@ -520,11 +552,18 @@ int GameApp::finish(std::string& error) {
     }
     if (!options_.dumpFile.empty()) {
         std::ofstream out(options_.dumpFile, std::ios::binary | std::ios::trunc);
-        // Text that is not UTF-8 (from a damaged file) is written replaced rather than stopping the dump.
-        out << StateDump::dump(*world_).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+        out << StateDump::dump(*world_).dump(2) << "\n";
         if (!out) {
             error = "cannot write the state dump to " + options_.dumpFile;
             return 1;
+        }
+    }
+    if (level_) {
+        for (auto& p : content_->problems()) {
+            if (p.file == level_->file().string()) {
+                error = level_->file().string() + ": the level could not be played";
+                return 2;
+            }
         }
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "app/level_under_test.h"
 #include "platform/core/log_file.h"
 
 namespace pawline {
@@ -59,6 +60,8 @@ private:
     /// The game asked to quit (the exit confirmation's yes): the run ends after this frame, status 0.
     bool quitRequested() const;
     int finish(std::string& error);
+    /// The map played with --level was saved again: its scene starts over with it.
+    void restartLevelUnderTest();
     /// Saves the window's place and size in the data folder for the next start.
     void rememberWindow();
     std::string chooseFirstScene(std::string& error) const;
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<World> world_;
     std::shared_ptr<Content> content_;
     std::optional<ScriptPlayer> script_;
+    std::optional<LevelUnderTest> level_;
     double runSeconds_ = 5.0;
     Renderer* renderer_ = nullptr;
     bool pointerDown_ = false;

@@ -4,27 +4,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
-#include "platform/core/log.h"
-
 namespace pawline {
 
 using nlohmann::json;
 
-namespace {
-std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string& error);
-}  // namespace
-
 std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::string& error) {
-    auto events = parseEvents(doc, error);
-    // Keys and values quoted in the message come from the file: kept to one printable line.
-    if (!events) error = printableLine(error);
-    return events;
-}
-
-namespace {
-
-std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string& error) {
     if (!doc.is_array()) {
         error = "expected a JSON array of events";
         return std::nullopt;
@@ -39,9 +23,8 @@ std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string
         }
         ScriptEvent ev;
         if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) ||
-            e["t"].get<double>() < 0 || e["t"].get<double>() > maxRunSeconds) {
-            error = where + ": \"t\" must be a number of seconds from 0 to " +
-                    std::to_string(static_cast<long>(maxRunSeconds)) + " (a day, the longest run)";
+            e["t"].get<double>() < 0) {
+            error = where + ": \"t\" must be a number of seconds, 0 or more";
             return std::nullopt;
         }
         ev.t = e["t"].get<double>();
@@ -66,10 +49,9 @@ std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string
         else if (type == "focus-gained")
             ev.type = ScriptEvent::Type::focusGained;
         else {
-            error =
-                where +
-                ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
-                "\"focus-lost\" or \"focus-gained\"";
+            error = where +
+                    ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
+                    "\"focus-lost\" or \"focus-gained\"";
             return std::nullopt;
         }
         for (auto& [key, value] : e.items()) {
@@ -118,8 +100,6 @@ std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
-
-}  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 

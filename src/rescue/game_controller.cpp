@@ -1,5 +1,7 @@
 #include "rescue/game_controller.h"
 
+#include <filesystem>
+
 #include "meta/saved_keys.h"
 #include "meta/skin_choice.h"
 #include "platform/content/content.h"
@@ -10,9 +12,13 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
 #include "rescue/level.h"
+#include "rescue/level_check.h"
+#include "rescue/level_problem_card.h"
 #include "rescue/ui_manager.h"
 
 namespace pawline {
+
+namespace fs = std::filesystem;
 
 Ref<GameController> GameController::instance;
 
@@ -46,6 +52,7 @@ void GameController::fields(FieldVisitor& v) {
     v("uiManager", uiManager);
     v("currentState", currentState);
     v.readOnly("stateName", std::string(stateName(currentState)));
+    v.readOnly("levelProblem", levelProblem);
     v("maxInk", maxInk);
 }
 
@@ -104,15 +111,45 @@ void GameController::loadLevel(const std::string& prefix, int setSize) {
             prefab = std::move(first);
         }
     }
+    const fs::path* levelFile = content ? content->levelFileFor(path) : nullptr;
+    const std::string shown = levelFile ? levelFile->string() : path + ".tmj";
     if (!prefab) {
-        world().log().error("GameController: cannot load the level " + path + ": " + error);
-    } else {
-        GameObject& level = world().instantiate(*prefab);
-        currentLevel = level.getComponentRef<Level>();
-        if (!currentLevel)
-            world().log().error("GameController: the level " + path + " has no Level component");
+        refuseLevel(shown, error.empty() ? shown + ": no level" : error);
+        return;
     }
+    GameObject& level = world().instantiate(*prefab);
+    const std::string problem = rescueLevelProblem(level);
+    if (!problem.empty()) {
+        // Nothing of a level that cannot be played stays in the scene: it could only be won by accident.
+        world().destroy(level);
+        refuseLevel(shown, shown + ": " + problem);
+        return;
+    }
+    currentLevel = level.getComponentRef<Level>();
     if (levelIndex >= 2) Prefs::setInt("CanShowAd", 1);
+}
+
+void GameController::refuseLevel(const std::string& file, const std::string& message) {
+    levelProblem = message;
+    currentLevel.reset();
+    // No stroke, no countdown, no result: the card says why and moves on to the next level.
+    if (GameObject* drawing = drawManager.get()) drawing->setActive(false);
+    if (UIManager* ui = uiManager.get()) ui->setEnabled(false);
+    const std::string key = Prefs::getInt("LoveMode") == 1        ? "LoveLevel"
+                            : Prefs::getInt("ChallangeMode") == 1 ? "ChallangeLevel"
+                                                                  : "CurrentLevel";
+    const int next = levelIndex + 1;
+    World& w = world();
+    const Content* content = w.service<Content>();
+    const bool fromItsFile =
+        content && content->levelFileFor("Levels/Level1") && *content->levelFileFor("Levels/Level1") == file;
+    const bool loveFromItsFile = content && content->levelFileFor("LoveMode/Level1") &&
+                                 *content->levelFileFor("LoveMode/Level1") == file;
+    std::function<void()> moveOn = [&w, key, next] {
+        Prefs::setInt(key, next);
+        w.loadScene(w.sceneName());
+    };
+    reportUnplayableLevel(w, file, message, fromItsFile || loveFromItsFile ? nullptr : moveOn);
 }
 
 void GameController::update() {

@@ -45,9 +45,13 @@ public:
     Ref<UIManager> uiManager;
     STATE currentState = STATE::DRAWING;
     std::vector<int> maxInk;
+    /// Why the level could not be played ("" while it plays): the card shows it, the dump names it.
+    std::string levelProblem;
 
 private:
     void loadLevel(const std::string& prefix, int setSize);
+    /// The level cannot be played: reported as a real error, the play stopped, the card shown.
+    void refuseLevel(const std::string& file, const std::string& message);
 };
 
 const char* stateName(GameController::STATE state);

@@ -9,6 +9,7 @@
 #include "rescue/game_controller.h"
 #include "rescue/hand_script.h"
 #include "rescue/level.h"
+#include "rescue/level_problem_card.h"
 #include "rescue/ui_manager.h"
 
 namespace pawline {
@@ -26,6 +27,7 @@ void registerRescueComponents(ComponentRegistry& registry) {
     registry.add<HandScript>();
     registry.add<AssistanceHand>();
     registry.add<HandPath>();
+    registry.add<LevelProblemCard>();
     StateDump::addStatic("HandScript.Hand", [] {
         GameObject* hand = HandScript::Hand.get();
         return hand ? nlohmann::json(hand->path()) : nlohmann::json(nullptr);

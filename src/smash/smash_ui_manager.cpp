@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "meta/audio_manager.h"
 #include "meta/global_values.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ui_actions.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "rescue/level_problem_card.h"
 #include "rescue/ui_manager.h"
 #include "services/ads_manager.h"
 #include "services/main_thread_queue.h"
@@ -176,21 +178,46 @@ void SmashUIManager::LoadLevel() {
     Content* content = world().service<Content>();
     std::string error;
     std::shared_ptr<Prefab> prefab = content ? content->loadPrefab(path, error) : nullptr;
+    const std::filesystem::path* levelFile = content ? content->levelFileFor(path) : nullptr;
+    const std::string shown = levelFile ? levelFile->string() : path + ".tmj";
     if (!prefab || !prefab->root()) {
-        world().log().error("Vidu Re Rivar level '" + path + "' cannot be loaded: " + error);
+        refuseLevel(shown, error.empty() ? shown + ": no level" : error);
         return;
     }
     GameObject& instance = world().instantiate(*prefab);
-    level = Ref<GameObject>(instance.shared_from_this());
-    if (auto* manager = instance.getComponent<SmashLevelManager>()) {
-        for (auto& enemy : manager->enemies) {
-            GameObject* e = enemy.get();
-            GameObject* first = e ? e->child(0) : nullptr;
-            if (first) characterAnimations.push_back(first->getComponentRef<Animator>());
-        }
-    } else {
-        world().log().error("Vidu Re Rivar level '" + path + "' has no SmashLevelManager on its root");
+    auto* manager = instance.getComponent<SmashLevelManager>();
+    std::string problem;
+    if (!manager)
+        problem =
+            "the map's root has no SmashLevelManager: set the map property 'component' to SmashLevelManager";
+    else if (std::none_of(manager->enemies.begin(), manager->enemies.end(), [](auto& e) { return e.get(); }))
+        problem = "the level has no enemy (Prefabs/ViduReRivar/Enemy): there is nothing to crush";
+    if (!problem.empty()) {
+        world().destroy(instance);
+        refuseLevel(shown, shown + ": " + problem);
+        return;
     }
+    level = Ref<GameObject>(instance.shared_from_this());
+    for (auto& enemy : manager->enemies) {
+        GameObject* e = enemy.get();
+        GameObject* first = e ? e->child(0) : nullptr;
+        if (first) characterAnimations.push_back(first->getComponentRef<Animator>());
+    }
+}
+
+void SmashUIManager::refuseLevel(const std::string& file, const std::string& message) {
+    // No stroke and no result: the card says why and moves on to the next level.
+    setEnabled(false);
+    for (auto* lines : world().findObjectsOfType<SmashLineManager>()) lines->setEnabled(false);
+    const int next = GlobalValues::smashCurrentLevel % std::max(totalSmashlevels, 1) + 1;
+    World& w = world();
+    const Content* content = w.service<Content>();
+    const bool fromItsFile = content && content->levelFileFor("ViduReRivar/Level1");
+    std::function<void()> moveOn = [&w, next] {
+        GlobalValues::SmashLevels(next);
+        w.loadScene(w.sceneName());
+    };
+    reportUnplayableLevel(w, file, message, fromItsFile ? nullptr : moveOn);
 }
 
 void SmashUIManager::ChoseBG() {

@@ -30,6 +30,8 @@ public:
 
     // Level flow.
     void LoadLevel();
+    /// The level cannot be played: reported as a real error, the play stopped, the card shown.
+    void refuseLevel(const std::string& file, const std::string& message);
     void ChoseBG();
     void ForTest();
     void GameFail();
