@@ -35,7 +35,7 @@ FUZZ_RUNS_script := 50000
 FUZZ_SEEDS_physics := fuzz/corpus/physics
 FUZZ_SEEDS_scene := fuzz/corpus/scene assets/Scenes assets/Prefabs
 FUZZ_SEEDS_tiled := fuzz/corpus/tiled assets/ViduReRivar tests/content/assets/Levels
-FUZZ_SEEDS_script := assets/Scripts tests/levels/vrr
+FUZZ_SEEDS_script := fuzz/corpus/script assets/Scripts tests/levels/vrr
 FUZZ_WORKERS ?= 2
 
 fuzz: setup

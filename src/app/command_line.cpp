@@ -67,14 +67,16 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             if (!value(o.scriptFile)) return std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.seconds) || o.seconds < 0) {
-                error = "--seconds needs a number of seconds (0 or more), not '" + v + "'";
+            if (!parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > maxRunSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(long(maxRunSeconds)) + " (a day), not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.frames) || o.frames < 0) {
-                error = "--frames needs a number of frames (0 or more), not '" + v + "'";
+            if (!parseNumber(v, o.frames) || o.frames < 0 || o.frames > maxRunFrames) {
+                error = "--frames needs a number of frames from 0 to " + std::to_string(maxRunFrames) +
+                        " (a day at 60 a second), not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -162,8 +164,8 @@ std::string usageText() {
   --scene NAME            start in this scene (default: the home scene)
   --scene-index N         start in the scene with this build index
   --script FILE           timed input events (JSON), see the README
-  --seconds S             run for S seconds of game time, then stop
-  --frames N              run for N frames, then stop
+  --seconds S             run for S seconds of game time, then stop (at most 86400, a day)
+  --frames N              run for N frames, then stop (at most 5184000)
   --seed N                random seed (default 1)
   --data-dir DIR          where saved progress and logs live (default: $XDG_DATA_HOME/pawline)
   --set KEY=VALUE         preset a saved integer before the first frame (repeatable)

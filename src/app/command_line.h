@@ -7,6 +7,11 @@
 
 namespace pawline {
 
+/// The longest run a command line or a script may ask for: a day of game time, far beyond any level or
+/// test, so that a mistyped number cannot make a run that never ends.
+constexpr double maxRunSeconds = 24 * 60 * 60;
+constexpr long maxRunFrames = 24L * 60 * 60 * 60;  ///< a day at the headless 60 frames a second
+
 /// What the command line asked for. See the README for the meaning of each option.
 struct RunOptions {
     bool headless = false;

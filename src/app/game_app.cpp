@@ -552,7 +552,8 @@ int GameApp::finish(std::string& error) {
     }
     if (!options_.dumpFile.empty()) {
         std::ofstream out(options_.dumpFile, std::ios::binary | std::ios::trunc);
-        out << StateDump::dump(*world_).dump(2) << "\n";
+        // Text that is not UTF-8 (from a damaged file) is written replaced rather than stopping the dump.
+        out << StateDump::dump(*world_).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
         if (!out) {
             error = "cannot write the state dump to " + options_.dumpFile;
             return 1;

@@ -4,11 +4,27 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
+#include "platform/core/log.h"
+
 namespace pawline {
 
 using nlohmann::json;
 
+namespace {
+std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string& error);
+}  // namespace
+
 std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::string& error) {
+    auto events = parseEvents(doc, error);
+    // Keys and values quoted in the message come from the file: kept to one printable line.
+    if (!events) error = printableLine(error);
+    return events;
+}
+
+namespace {
+
+std::optional<std::vector<ScriptEvent>> parseEvents(const json& doc, std::string& error) {
     if (!doc.is_array()) {
         error = "expected a JSON array of events";
         return std::nullopt;
@@ -23,8 +39,9 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
         }
         ScriptEvent ev;
         if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()) ||
-            e["t"].get<double>() < 0) {
-            error = where + ": \"t\" must be a number of seconds, 0 or more";
+            e["t"].get<double>() < 0 || e["t"].get<double>() > maxRunSeconds) {
+            error = where + ": \"t\" must be a number of seconds from 0 to " +
+                    std::to_string(static_cast<long>(maxRunSeconds)) + " (a day, the longest run)";
             return std::nullopt;
         }
         ev.t = e["t"].get<double>();
@@ -49,9 +66,10 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
         else if (type == "focus-gained")
             ev.type = ScriptEvent::Type::focusGained;
         else {
-            error = where +
-                    ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
-                    "\"focus-lost\" or \"focus-gained\"";
+            error =
+                where +
+                ": \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
+                "\"focus-lost\" or \"focus-gained\"";
             return std::nullopt;
         }
         for (auto& [key, value] : e.items()) {
@@ -100,6 +118,8 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const json& doc, std::s
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 

@@ -5,13 +5,14 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     using namespace pawline;
     std::string error;
     auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "pawline: %s\n", error.c_str());
+        std::fprintf(stderr, "pawline: %s\n", printableLine(error).c_str());
         return 2;
     }
     if (options->help) {
@@ -32,12 +33,13 @@ int main(int argc, char** argv) {
         }
     }
     GameApp app(std::move(*options));
+    // Errors quote files and the command line: each is printed as one line.
     if (!app.setUp(error)) {
-        std::fprintf(stderr, "pawline: %s\n", error.c_str());
+        std::fprintf(stderr, "pawline: %s\n", printableLine(error).c_str());
         return 2;
     }
     const int status = app.run(error);
-    if (status != 0) std::fprintf(stderr, "pawline: %s\n", error.c_str());
+    if (status != 0) std::fprintf(stderr, "pawline: %s\n", printableLine(error).c_str());
     if (status == 0 && app.isDemo()) std::printf("%s\n", app.demoSummary().c_str());
     return status;
 }

@@ -66,6 +66,13 @@ TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
     const std::string badEvent = write("event.json", R"([{"t": 0.1, "type": "tap", "world": [0, 0]}])");
     const std::string badClick =
         write("click.json", R"([{"t": 0.1, "type": "click", "object": "Canvas/Nope"}])");
+    const std::string endless = write("endless.json", R"([{"t": 1e308, "type": "key", "key": "Escape"}])");
+    const std::string lineBreak =
+        write("break.json", R"([{"t": 0, "type": "down", "world": [0, 0], "a\nb": 1}])");
+    fs::create_directories(dir / "more" / "Scenes");
+    std::string deep = "{\"objects\": [" + std::string(200, '[') + std::string(200, ']') + "]}";
+    std::ofstream(dir / "more" / "Scenes" / "Deep.json") << deep;
+    const std::string more = " --assets " + (dir / "more").string();
     struct Case {
         std::string args;
         std::string message;
@@ -74,7 +81,24 @@ TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
         {"--scene Nowhere", "pawline: unknown scene 'Nowhere'\n"},
         {"--scene-index 99", "pawline: no scene has build index 99\n"},
         {"--frobnicate", "pawline: unknown option '--frobnicate' (see --help)\n"},
-        {"--seconds soon", "pawline: --seconds needs a number of seconds (0 or more), not 'soon'\n"},
+        {"--seconds soon",
+         "pawline: --seconds needs a number of seconds from 0 to 86400 (a day), not 'soon'\n"},
+        {"--seconds 1e308",
+         "pawline: --seconds needs a number of seconds from 0 to 86400 (a day), not '1e308'\n"},
+        {"--frames 2147483648",
+         "pawline: --frames needs a number of frames from 0 to 5184000 (a day at 60 a second), not "
+         "'2147483648'\n"},
+        {"--scene CoreDemo --script " + endless,
+         "pawline: " + endless +
+             ": event 0: \"t\" must be a number of seconds from 0 to 86400 (a day, the "
+             "longest run)\n"},
+        {"--scene CoreDemo --script " + lineBreak,
+         "pawline: " + lineBreak + ": event 0: unknown key \"a\\nb\"\n"},
+        // An endless file is read only up to the limit.
+        {"--scene CoreDemo --script /dev/zero",
+         "pawline: /dev/zero: larger than 16 MB, the most a file may hold\n"},
+        {"--scene Deep" + more,
+         "pawline: scene 'Deep': Scenes/Deep.json: lists and objects nest more than 128 deep\n"},
         {"--set coins", "pawline: --set needs KEY=VALUE with a 32-bit integer value, not 'coins'\n"},
         {"--set coins=99999999999",
          "pawline: --set needs KEY=VALUE with a 32-bit integer value, not 'coins=99999999999'\n"},
@@ -84,10 +108,10 @@ TEST_F(RunnerTest, BadInputGivesOneLineAndStatusTwo) {
          "pawline: " + badJson +
              ": parse error at line 1, column 11: syntax error while parsing object key - "
              "unexpected end of input; expected string literal\n"},
-        {"--scene CoreDemo --script " + badEvent,
-         "pawline: " + badEvent +
-             ": event 0: \"type\" must be \"down\", \"move\", \"up\", \"click\", \"key\", \"pause\", \"resume\", "
-             "\"focus-lost\" or \"focus-gained\"\n"},
+        {"--scene CoreDemo --script " + badEvent, "pawline: " + badEvent +
+                                                      ": event 0: \"type\" must be \"down\", \"move\", "
+                                                      "\"up\", \"click\", \"key\", \"pause\", \"resume\", "
+                                                      "\"focus-lost\" or \"focus-gained\"\n"},
         {"--scene Clicky --script " + badClick,
          "pawline: " + badClick + ": click at t=0.100000: no object at path 'Canvas/Nope'\n"},
     };
@@ -117,6 +141,25 @@ TEST_F(RunnerTest, DumpFollowsTheContract) {
         EXPECT_TRUE(first.contains(key)) << key;
     }
     EXPECT_EQ(doc["log"].back()["message"], "Heart finished");
+}
+
+TEST_F(RunnerTest, DumpHoldsAnErrorQuotingBytesThatAreNotUtf8) {
+    // A level file holding one byte that is not UTF-8: the game logs that it cannot load the level, quoting
+    // the byte, and the dump must still be written.
+    fs::create_directories(dir / "more" / "Levels");
+    std::ofstream(dir / "more" / "Levels" / "Level1.tmj", std::ios::binary) << "\xF8";
+    const fs::path dump = dir / "s.json";
+    const RunResult r = run("--scene Level --set CurrentLevel=0 --frames 10 --offline --assets " +
+                            (dir / "more").string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(read(dump));
+    bool quoted = false;
+    for (auto& e : doc["log"]) {
+        const std::string message = e["message"];
+        quoted = quoted || (message.find("Levels/Level1.tmj: parse error") != std::string::npos &&
+                            message.find("\\xF8") != std::string::npos);
+    }
+    EXPECT_TRUE(quoted) << doc["log"].dump();
 }
 
 TEST_F(RunnerTest, ClickEventPressesAndReleasesOnTheObject) {

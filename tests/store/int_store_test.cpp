@@ -339,3 +339,57 @@ TEST_F(IntStoreTest, FileRemovedWhileRunningIsReportedOnWrite) {
 
 }  // namespace
 }  // namespace pawline
+
+namespace pawline {
+namespace {
+
+// A file that can be read but not written, as another user's file, a read-only folder or mount, or a full
+// disk leaves it: the saved values are read, changes are kept for the run, the file is left as it was.
+TEST_F(IntStoreTest, ReadableFileThatCannotBeWrittenIsReadAndKeptInMemory) {
+    struct Case {
+        const char* what;
+        fs::perms file;
+        fs::perms folder;
+    };
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {
+        {"a read-only file", readOnly, all},
+        {"a read-only folder", all,
+         readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        IntStore::open(file, log)->setInt("coins", 20);
+        fs::permissions(file, c.file);
+        fs::permissions(file.parent_path(), c.folder);
+        const std::string before = readBytes(file);
+        // Permissions do not hold the superuser back: the store is opened as an ordinary user then.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 &&
+                (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(10);
+            Log childLog;
+            auto store = IntStore::open(file, childLog);
+            if (store->getInt("coins") != 20) _exit(11);
+            store->setInt("coins", 40);
+            if (store->getInt("coins") != 40) _exit(12);
+            if (childLog.entries().size() != 1 ||
+                childLog.entries()[0].message.find("the saved progress was read from it") ==
+                    std::string::npos)
+                _exit(13);
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        fs::permissions(file.parent_path(), all);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(queryDirectly(file, "SELECT value FROM prefs WHERE key = 'coins'"), "20");
+    }
+}
+
+}  // namespace
+}  // namespace pawline

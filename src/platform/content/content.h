@@ -17,8 +17,13 @@ namespace pawline {
 
 class World;
 
-/// Reads and parses a JSON file. Errors ("cannot read NAME", or NAME with the parse position) show the file
-/// as shownName.
+/// Reads a whole file of at most maxBytes (a longer or endless one is refused unread beyond the limit).
+/// Errors name the file as shownName.
+std::optional<std::string> readTextFile(const std::filesystem::path& file, const std::string& shownName,
+                                        size_t maxBytes, std::string& error);
+
+/// Reads and parses a JSON file, held to the content limits on size and depth (content_limits.h). Errors
+/// ("cannot read NAME", or NAME with the parse position) show the file as shownName.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& shownName,
                                            std::string& error);
 
@@ -72,6 +77,8 @@ public:
     void onProblem(std::function<void(const Problem&)> listener) { problemListener_ = std::move(listener); }
 
 private:
+    std::shared_ptr<Prefab> loadPrefabFile(const std::string& resourcePath, std::string& error);
+
     std::vector<std::filesystem::path> folders_;
     std::map<std::string, std::filesystem::path> levelFiles_;
     std::vector<Problem> problems_;

@@ -1,12 +1,15 @@
 #include "platform/content/object_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "platform/content/content.h"
+#include "platform/content/content_limits.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/layers.h"
+#include "platform/core/log.h"
 #include "platform/core/object_copier.h"
 #include "platform/core/prefab.h"
 #include "platform/core/world.h"
@@ -46,28 +49,52 @@ bool ObjectLoader::fail(const std::string& path, const std::string& field, const
     error_ += ": " + message;
     // Names in the message come from the file: a line break typed into one (a key "a\nb") is shown as
     // \n, so the error stays one line.
-    std::string line;
-    for (const char c : error_) {
-        if (c == '\n')
-            line += "\\n";
-        else if (c == '\r')
-            line += "\\r";
-        else if (c == '\t')
-            line += "\\t";
-        else if (static_cast<unsigned char>(c) < 0x20)
-            line += '?';
-        else
-            line += c;
-    }
-    error_ = std::move(line);
+    error_ = printableLine(error_);
     return false;
 }
 
 GameObject* ObjectLoader::makeObject(const std::string& name, GameObject* parent) {
-    if (prefab_) return &prefab_->createObject(name, parent);
-    GameObject* object = &world_->createObject(name, parent);
-    if (!parent) madeRoots_.push_back(object);
+    GameObject* object = prefab_ ? &prefab_->createObject(name, parent) : &world_->createObject(name, parent);
+    if (!prefab_ && !parent) madeRoots_.push_back(object);
+    made_.push_back(object);
     return object;
+}
+
+namespace {
+
+// Levels of objects in a template: 1 for a lone root.
+int heightOf(const Prefab& prefab) {
+    int height = 0;
+    for (auto& object : prefab.objects()) {
+        int level = 1;
+        for (const GameObject* p = object->parent(); p; p = p->parent()) ++level;
+        height = std::max(height, level);
+    }
+    return height;
+}
+
+}  // namespace
+
+bool ObjectLoader::checkGeometry() {
+    using namespace contentLimits;
+    size_t shapes = 0;
+    for (GameObject* object : made_) {
+        for (auto& c : object->components()) {
+            const ComponentRegistry::Geometry g = content_.components().measure(*c);
+            if (g.points > maxColliderPoints) {
+                return fail(object->path(), std::string(c->typeName()) + ".points",
+                            std::to_string(g.points) + " points; a collider has at most " +
+                                std::to_string(maxColliderPoints));
+            }
+            shapes += g.shapes;
+        }
+    }
+    if (shapes > maxColliderShapes) {
+        return fail("", "",
+                    "its colliders make up to " + std::to_string(shapes) + " physics shapes; a scene or " +
+                        "template holds at most " + std::to_string(maxColliderShapes));
+    }
+    return true;
 }
 
 void ObjectLoader::indexTree(GameObject& object, const std::string& path) {
@@ -136,9 +163,19 @@ bool ObjectLoader::applyObjectKeys(const json& desc, GameObject& object, const s
     return true;
 }
 
-GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std::string& parentPath) {
+GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std::string& parentPath,
+                                int depth) {
+    using namespace contentLimits;
     if (!desc.is_object()) {
         fail(parentPath, "", "expected an object description ({...})");
+        return nullptr;
+    }
+    if (depth > maxObjectDepth) {
+        fail(parentPath, "children", "objects nest more than " + std::to_string(maxObjectDepth) + " deep");
+        return nullptr;
+    }
+    if (made_.size() >= maxObjects) {
+        fail(parentPath, "", "more than " + std::to_string(maxObjects) + " objects in one scene or template");
         return nullptr;
     }
     for (auto& [key, value] : desc.items()) {
@@ -167,6 +204,19 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
         auto prefab = content_.loadPrefab(it->get<std::string>(), error);
         if (!prefab) {
             fail(where, "prefab", error);
+            return nullptr;
+        }
+        // Templates placing templates multiply: the whole of each copy counts.
+        if (made_.size() + prefab->objects().size() > maxObjects) {
+            fail(where, "prefab",
+                 "more than " + std::to_string(maxObjects) +
+                     " objects in one scene or template, counting every copy of its templates");
+            return nullptr;
+        }
+        if (depth - 1 + heightOf(*prefab) > maxObjectDepth) {
+            fail(where, "prefab",
+                 "objects nest more than " + std::to_string(maxObjectDepth) +
+                     " deep, counting the template's own");
             return nullptr;
         }
         const ObjectMaker make = [this](const std::string& n, GameObject* p) -> GameObject& {
@@ -246,7 +296,7 @@ GameObject* ObjectLoader::build(const json& desc, GameObject* parent, const std:
             return nullptr;
         }
         for (auto& child : *it) {
-            if (!build(child, object, path)) return nullptr;
+            if (!build(child, object, path, depth + 1)) return nullptr;
         }
     }
     return object;
@@ -370,7 +420,7 @@ bool ObjectLoader::applyFields(const json& fields, Component& component, const s
 
 bool ObjectLoader::loadPrefab(const json& root, Prefab& prefab, std::string& error) {
     prefab_ = &prefab;
-    if (!build(root, nullptr, "")) {
+    if (!build(root, nullptr, "", 1)) {
         error = error_;
         return false;
     }
@@ -379,6 +429,10 @@ bool ObjectLoader::loadPrefab(const json& root, Prefab& prefab, std::string& err
             error = error_;
             return false;
         }
+    }
+    if (!checkGeometry()) {
+        error = error_;
+        return false;
     }
     return true;
 }
@@ -391,13 +445,14 @@ bool ObjectLoader::loadScene(const json& objects, World& world, std::string& err
         return false;
     }
     for (auto& desc : objects) {
-        if (!build(desc, nullptr, "")) break;
+        if (!build(desc, nullptr, "", 1)) break;
     }
     if (error_.empty()) {
         for (auto& p : pending_) {
             if (!applyFields(*p.fields, *p.component, p.objectPath)) break;
         }
     }
+    if (error_.empty()) checkGeometry();
     if (!error_.empty()) {
         // A half-built scene is worse than none: take back what was made.
         for (GameObject* root : madeRoots_) world.destroy(*root);

@@ -28,6 +28,9 @@ class World;
 /// and renderers a shape ({"kind": "rectangle" or "ellipse", "size": [w, h]} centred on the object, or
 /// {"kind": "polygon" or "polyline", "points": [[x, y], ...]} in its local space), and "source" says
 /// where the object came from ("Tiled id 7"), for error messages.
+///
+/// A description is held to the content limits (content_limits.h): how deep objects nest, how many a
+/// file makes with every copy of its templates, and the geometry its colliders ask of the physics.
 class ObjectLoader {
 public:
     /// file is the resource path shown in error messages.
@@ -46,13 +49,16 @@ private:
         std::string objectPath;
     };
 
-    GameObject* build(const nlohmann::json& desc, GameObject* parent, const std::string& parentPath);
+    GameObject* build(const nlohmann::json& desc, GameObject* parent, const std::string& parentPath,
+                      int depth);
     GameObject* makeObject(const std::string& name, GameObject* parent);
     bool applyObjectKeys(const nlohmann::json& desc, GameObject& object, const std::string& path);
     bool applyFields(const nlohmann::json& fields, Component& component, const std::string& path);
     bool applyShape(const nlohmann::json& shape, GameObject& object, const std::string& path);
     void indexTree(GameObject& object, const std::string& path);
     bool fail(const std::string& path, const std::string& field, const std::string& message);
+    /// Holds what was made to the content limits: points per collider, shapes in all.
+    bool checkGeometry();
 
     Content& content_;
     std::string file_;
@@ -63,6 +69,7 @@ private:
     std::deque<nlohmann::json> ownedFields_;  ///< fields made here (shapes), kept at stable addresses
     std::map<std::string, std::string> sources_;
     std::vector<GameObject*> madeRoots_;
+    std::vector<GameObject*> made_;  ///< every object made, template copies included
     std::string error_;
 };
 

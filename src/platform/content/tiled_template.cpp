@@ -6,6 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/content/content.h"
+#include "platform/content/content_limits.h"
+
 namespace pawline {
 
 using nlohmann::json;
@@ -96,7 +99,10 @@ private:
         }
         return out;
     }
-    bool element(XmlElement& out) {
+    bool element(XmlElement& out, int depth = 1) {
+        // Read by recursion: a file nesting without end must not run the stack out.
+        if (depth > contentLimits::maxJsonDepth)
+            return fail("elements nest more than " + std::to_string(contentLimits::maxJsonDepth) + " deep");
         if (pos_ >= s_.size() || s_[pos_] != '<') return fail("expected '<'");
         ++pos_;
         out.tag = name();
@@ -142,7 +148,7 @@ private:
                 return true;
             }
             XmlElement child;
-            if (!element(child)) return false;
+            if (!element(child, depth + 1)) return false;
             out.children.push_back(std::move(child));
         }
     }
@@ -255,15 +261,10 @@ std::optional<json> parseTiledTemplate(const std::string& text, std::string& err
 
 std::optional<json> readTiledTemplate(const std::filesystem::path& file, const std::string& shown,
                                       std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the template " + shown;
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    auto text = readTextFile(file, "the template " + shown, contentLimits::maxFileBytes, error);
+    if (!text) return std::nullopt;
     std::string why;
-    auto object = parseTiledTemplate(text.str(), why);
+    auto object = parseTiledTemplate(*text, why);
     if (!object) error = "the template " + shown + ": " + why;
     return object;
 }

@@ -7,6 +7,12 @@
 
 namespace pawline {
 
+/// Text from a file or a command line made fit for one line of the log or of an error message: line
+/// breaks and other control characters become escapes (\n, \t, \x01), bytes that are not UTF-8 become
+/// \xNN, and text longer than maxLength bytes is cut with "...". The result is valid UTF-8 on one line,
+/// so the state dump (JSON) can always hold it.
+std::string printableLine(std::string_view text, size_t maxLength = 4000);
+
 /// The diagnostic log: plain texts at information or error level, kept in order so that tests and the
 /// state dump can read them. Lines are also echoed to standard error when echoing is on.
 class Log {
@@ -18,11 +24,12 @@ public:
         std::string message;
     };
 
+    /// Each message is kept as printableLine(message): one line, valid UTF-8.
     void info(std::string_view message);
     void error(std::string_view message);
 
     const std::vector<Entry>& entries() const { return entries_; }
-    /// True when some entry at any level equals message exactly.
+    /// True when some entry at any level equals message, as the log keeps it (printableLine).
     bool contains(std::string_view message) const;
     void clear() { entries_.clear(); }
 

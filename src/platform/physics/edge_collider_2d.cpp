@@ -1,5 +1,8 @@
 #include "platform/physics/edge_collider_2d.h"
 
+#include <algorithm>
+
+#include "platform/content/content_limits.h"
 #include "platform/physics/box2d_validation.h"
 #include "platform/physics/collider_shapes.h"
 
@@ -20,10 +23,19 @@ void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
 }
 
 void EdgeCollider2D::buildShapes(const Affine2D& toBody, ColliderShapes& out) {
+    // Edges lying on each other cost the physics a pair each: tens of thousands scribbled into a small
+    // spot would exhaust its memory, so a line keeps at most as many points as a file may give it.
+    const size_t used = std::min(points_.size(), contentLimits::maxColliderPoints);
+    if (used < points_.size()) {
+        out.problems.push_back("only the first " + std::to_string(used) + " of its " +
+                               std::to_string(points_.size()) +
+                               " points are used (an edge collider has at most " +
+                               std::to_string(contentLimits::maxColliderPoints) + ")");
+    }
     std::vector<Vec2> placed;
-    placed.reserve(points_.size());
+    placed.reserve(used);
     size_t bad = 0, firstBad = 0;
-    for (size_t i = 0; i < points_.size(); ++i) {
+    for (size_t i = 0; i < used; ++i) {
         const Vec2 p = toBody.apply(points_[i] + offset());
         if (!box2d::inRange(p)) {
             if (bad++ == 0) firstBad = i;

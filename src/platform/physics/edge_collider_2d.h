@@ -8,7 +8,8 @@ namespace pawline {
 
 /// An open line through its points, solid on both sides (a run of two-sided Box2D edges, not a Box2D
 /// chain, which collides on one side only). Points closer than box2d::minVertexSpacing to the previous
-/// one are skipped; fewer than two usable points make no shape.
+/// one are skipped; fewer than two usable points make no shape. At most contentLimits::maxColliderPoints
+/// points are used.
 class EdgeCollider2D : public Collider {
 public:
     EdgeCollider2D();

@@ -23,6 +23,22 @@ void installPhysics(World& world, Content& content) {
     components.add<EdgeCollider2D>();
     components.add<PolygonCollider2D>();
     components.add<TargetJoint2D>();
+    using Geometry = ComponentRegistry::Geometry;
+    for (const char* oneShape : {"CircleCollider2D", "BoxCollider2D"})
+        components.setMeasure(oneShape, [](const Component&) { return Geometry{1, 0}; });
+    components.setMeasure("EdgeCollider2D", [](const Component& c) {
+        const size_t points = static_cast<const EdgeCollider2D&>(c).points().size();
+        return Geometry{points > 1 ? points - 1 : 0, points};
+    });
+    // A path of n points is cut into at most n - 2 convex pieces.
+    components.setMeasure("PolygonCollider2D", [](const Component& c) {
+        Geometry g;
+        for (auto& path : static_cast<const PolygonCollider2D&>(c).paths()) {
+            g.points += path.size();
+            g.shapes += path.size() > 2 ? path.size() - 2 : 0;
+        }
+        return g;
+    });
     content.assets().addKind<PhysicsMaterial2D>("physics material",
                                                 [&content](const std::string& path, std::string& error) {
                                                     return loadPhysicsMaterial(content, path, error);

@@ -97,10 +97,21 @@ std::unique_ptr<IntStore> IntStore::open(const fs::path& file, Log& log) {
     switch (store->connect(file, problem)) {
         case OpenResult::ok:
             return store;
-        case OpenResult::unusable:
-            log.error("Saved progress: cannot use " + quoted(file) + " (" + problem +
-                      "); progress is kept in memory only for this run");
-            return inMemory(log);
+        case OpenResult::unusable: {
+            // A file that cannot be written (read-only, on a full disk or a read-only mount) may still be
+            // read: the player goes on from what was saved, and this run's changes stay in memory.
+            auto memory = inMemory(log);
+            std::string readProblem;
+            if (memory->readSaved(file, readProblem)) {
+                log.error("Saved progress: cannot write to " + quoted(file) + " (" + problem +
+                          "); the saved progress was read from it, and progress is kept in memory only for "
+                          "this run");
+            } else {
+                log.error("Saved progress: cannot use " + quoted(file) + " (" + problem +
+                          "); progress is kept in memory only for this run");
+            }
+            return memory;
+        }
         case OpenResult::damaged:
             break;
     }
@@ -192,6 +203,50 @@ std::map<std::string, int> IntStore::all() const {
     std::map<std::string, int> result;
     for (const auto& [key, entry] : cache_) result.emplace(key, entry.value);
     return result;
+}
+
+bool IntStore::readSaved(const fs::path& file, std::string& problem) {
+    std::error_code ignored;
+    if (!fs::is_regular_file(file, ignored)) return false;
+    // Read-only first, which still sees commits left in a write-ahead log; where SQLite cannot make the
+    // log's index beside the file either (a read-only folder or mount), as an immutable file.
+    // The path goes into a URI: the characters that mean something there are written as escapes.
+    std::string escaped;
+    for (const char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%')
+            escaped += c == '?' ? "%3F" : c == '#' ? "%23" : "%25";
+        else
+            escaped += c;
+    }
+    for (const char* how : {"", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string address = "file:" + escaped + how;
+        int code = sqlite3_open_v2(address.c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::map<std::string, Value, std::less<>> values;
+        sqlite3_stmt* select = nullptr;
+        if (code == SQLITE_OK)
+            code = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+        if (code == SQLITE_OK) {
+            while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                if (key == nullptr) continue;
+                const sqlite3_int64 value =
+                    std::clamp<sqlite3_int64>(sqlite3_column_int64(select, 1), INT_MIN, INT_MAX);
+                values[std::string(key, sqlite3_column_bytes(select, 0))] =
+                    Value{static_cast<int>(value), true};
+            }
+            if (code == SQLITE_DONE) code = SQLITE_OK;
+        }
+        if (code != SQLITE_OK) problem = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_finalize(select);
+        sqlite3_close_v2(db);
+        if (code == SQLITE_OK) {
+            cache_ = std::move(values);
+            return true;
+        }
+    }
+    return false;
 }
 
 IntStore::OpenResult IntStore::connect(const fs::path& file, std::string& problem) {

@@ -20,9 +20,10 @@ namespace pawline {
 class IntStore {
 public:
     /// Opens (or creates) the store's SQLite file, creating its folder if missing. A damaged file is moved
-    /// aside under a dated name and fresh progress started; a file or folder that cannot be used gives a
-    /// store kept in memory only. Either way one error line goes to log. Never throws and never aborts.
-    /// The store keeps a reference to log, which must outlive it.
+    /// aside under a dated name and fresh progress started; a file or folder that cannot be written gives a
+    /// store kept in memory only, holding what the file has saved when it can still be read. Either way one
+    /// error line goes to log. Never throws and never aborts. The store keeps a reference to log, which must
+    /// outlive it.
     static std::unique_ptr<IntStore> open(const std::filesystem::path& file, Log& log);
     /// A store kept in memory only (tests, or when the data folder cannot be written).
     static std::unique_ptr<IntStore> inMemory(Log& log);
@@ -65,6 +66,8 @@ private:
     explicit IntStore(Log& log) : log_(log) {}
 
     OpenResult connect(const std::filesystem::path& file, std::string& problem);
+    /// Reads the values of a file that cannot be written into this store in memory.
+    bool readSaved(const std::filesystem::path& file, std::string& problem);
     OpenResult setUp(std::string& problem);
     void disconnect();
     bool write(std::string_view key, int value, std::string& problem);
