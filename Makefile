@@ -1,26 +1,54 @@
-# The two commands of the README. Both set up the machine (Debian packages), configure and build.
+# The two commands of the README. Both set up the machine (Debian packages), configure and build; `play`
+# builds only the game, `test` everything the tests need too.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/release
+PREFIX ?= /usr/local
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test build setup fuzz fuzz-long bench debug-test levels soak soak-debug
+.PHONY: play test build build-all setup dev-setup install package package-test icons fuzz fuzz-long bench \
+	debug-test levels soak soak-debug
 
 setup:
 	@scripts/setup.sh
 
+dev-setup:
+	@scripts/setup.sh dev
+
 build: setup
-	@cmake --preset release > /dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@scripts/build.sh release $(JOBS) pawline
+
+build-all: dev-setup
+	@scripts/build.sh release $(JOBS)
 
 play: build
 	@$(BUILD)/src/app/pawline $(ARGS)
 
-test: build
+test: build-all
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The game installed under PREFIX as a desktop game: bin/pawline, its content and fonts in share/pawline,
+# the menu entry, icons, AppStream metadata, the man page and the licences (stripped).
+install: setup
+	@scripts/build.sh release $(JOBS) pawline icons
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip > $(BUILD)/install.log
+	@echo "install: the game is in $(PREFIX)/bin/pawline"
+
+icons: setup
+	@scripts/build.sh release $(JOBS) icons
+	@echo "icons: $(BUILD)/icons/hicolor"
+
+# The Debian package in build/release/packages, and a check that it installs and its game runs.
+package: dev-setup
+	@scripts/build.sh release $(JOBS) pawline icons
+	@cd $(BUILD) && cpack -G DEB > packages.log 2>&1 || { cat packages.log; exit 1; }
+	@ls $(BUILD)/packages/*.deb
+
+package-test: package
+	@scripts/package_test.sh $(BUILD)/packages
+
 # Tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-debug-test: setup
-	@cmake --preset debug > /dev/null
-	@cmake --build build/debug -j $(JOBS)
+debug-test: dev-setup
+	@scripts/build.sh debug $(JOBS)
 	@ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
 # Every fuzz target over a fixed number of runs from a fixed seed (so CI repeats what was checked here),
@@ -38,9 +66,8 @@ FUZZ_SEEDS_tiled := fuzz/corpus/tiled assets/ViduReRivar tests/content/assets/Le
 FUZZ_SEEDS_script := fuzz/corpus/script assets/Scripts tests/levels/vrr
 FUZZ_WORKERS ?= 2
 
-fuzz: setup
-	@cmake --preset fuzz > /dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+fuzz: dev-setup
+	@scripts/build.sh fuzz $(JOBS) $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	@set -e; for t in $(FUZZ_TARGETS); do \
 		rm -rf build/fuzz/corpus/$$t && mkdir -p build/fuzz/corpus/$$t; \
 		echo "== $${t}_fuzz"; \
@@ -54,28 +81,26 @@ fuzz: setup
 		else tail -n 40 build/fuzz/$$t.log; exit 1; fi; \
 	done
 
-bench: build
+bench: build-all
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done
 
 # The level report: every level's solution under five seeds, stars, ink, and the share of random strokes
 # that win, and the cross-play of the solutions; a markdown table and a contact sheet in build/levels
 # (tools/levels/levels.py --help).
-levels: build
+levels: build-all
 	@python3 tools/levels/levels.py --jobs $(JOBS) report $(LEVELS_ARGS)
 
 # The long session: the levels with solutions played one after another through the loading screen,
 # 10,000 loads, the resident memory printed along the way; soak-debug plays 500 under the sanitizers.
-soak: build
+soak: build-all
 	@$(BUILD)/bench/soak/soak 10000
 
-soak-debug: setup
-	@cmake --preset debug > /dev/null
-	@cmake --build build/debug -j $(JOBS) --target soak
+soak-debug: dev-setup
+	@scripts/build.sh debug $(JOBS) soak
 	@build/debug/bench/soak/soak 500
 
-fuzz-long: setup
-	@cmake --preset fuzz > /dev/null
-	@cmake --build build/fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+fuzz-long: dev-setup
+	@scripts/build.sh fuzz $(JOBS) $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do mkdir -p build/fuzz/corpus/$$t; done
 	@build/fuzz/fuzz/physics_fuzz -max_total_time=$${FUZZ_SECONDS:-600} -workers=$(FUZZ_WORKERS) -jobs=$(FUZZ_WORKERS) build/fuzz/corpus/physics $(FUZZ_SEEDS_physics)
 	@build/fuzz/fuzz/scene_fuzz -max_total_time=$${FUZZ_SECONDS:-600} -workers=$(FUZZ_WORKERS) -jobs=$(FUZZ_WORKERS) build/fuzz/corpus/scene $(FUZZ_SEEDS_scene)

@@ -19,8 +19,10 @@ void paintIcon(Painter& painter) {
     const Color skyLow = rgb(206, 240, 255);
     painter.fillRoundedRect({0.0f, 0.0f}, {0.96f, 0.96f}, 0.36f,
                             Paint::linear({0.0f, 0.96f}, skyTop, {0.0f, -0.96f}, skyLow));
-    // The meadow the dog stands on.
-    painter.fillEllipse({0.0f, -1.05f}, {1.25f, 0.42f}, rgb(120, 200, 90));
+    // The meadow the dog stands on: the tile's lower corners, with a gentle hill on top.
+    const Color grass = rgb(120, 200, 90);
+    painter.fillRoundedRect({0.0f, -0.68f}, {0.96f, 0.28f}, 0.28f, grass);
+    painter.fillEllipse({0.0f, -0.44f}, {0.92f, 0.13f}, grass);
 
     SpriteArgs dog;
     dog.size = {1.0f, 1.0f};
@@ -47,9 +49,9 @@ void paintIcon(Painter& painter) {
     painter.polyline(arch, ink);
 
     SpriteArgs bee;
-    bee.size = {0.42f, 0.42f};
+    bee.size = {0.36f, 0.36f};
     painter.save();
-    painter.translate({0.6f, 0.66f});
+    painter.translate({0.55f, 0.6f});
     SpriteLibrary::instance().draw("bee/0", painter, bee);
     painter.restore();
 }
