@@ -15,14 +15,15 @@ packages=(
 )
 
 # Testing and developing: the sanitizer and fuzzing compiler, test and benchmark libraries, the virtual
-# display for window tests, Tiled for the level maps, and the desktop package's validators.
+# display and a window manager for window tests, Tiled for the level maps, and the desktop package's
+# validators.
 dev_packages=(
     clang-16 libclang-rt-16-dev
     sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool
     tiled
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev openbox
 )
 
 [ "${1:-}" = dev ] && packages+=("${dev_packages[@]}")

@@ -19,6 +19,7 @@
 #include "meta/store.h"
 #include "meta/switch_panels.h"
 #include "meta/title_animation.h"
+#include "meta/version_label.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/state_dump.h"
 #include "platform/core/game_object.h"
@@ -33,6 +34,7 @@ void registerMetaComponents(ComponentRegistry& registry) {
     registry.add<HomeManager>();
     registry.add<LevelSelector>();
     registry.add<Setting>();
+    registry.add<VersionLabel>();
     registry.add<PopUpManager>();
     registry.add<AnimatedCoins>();
     registry.add<TitleAnimation>();

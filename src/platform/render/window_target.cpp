@@ -203,6 +203,8 @@ bool WindowTarget::pumpEvents(Input* input) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // A click into the window brings it to the front, whatever the window system said.
+                if (e.type == SDL_MOUSEBUTTONDOWN) focused_ = true;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 pointerDown_ = e.type == SDL_MOUSEBUTTONDOWN;
                 if (input)
