@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/store/prefs.h"
 #include "rescue_test_support.h"
 
 namespace pawline::test {
@@ -296,6 +297,43 @@ TEST_F(PlayerFaults, AResultIsSavedWholeOrNotAtAll) {
         EXPECT_EQ(prefOf(won, "CurrentLevel"), 1);
         EXPECT_EQ(prefOf(won, "UnlockLevel"), 1);
     }
+}
+
+}  // namespace
+}  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// The skip video's reward arrives after the player has left the level some other way (here the scene is
+// changed under the video): the reward's work finds its HUD gone and does nothing, where it used to run
+// on the destroyed HUD and take the player on to a level they had left.
+TEST(RewardAfterTheLevelIsGone, DoesNothing) {
+    RunOptions options;
+    options.scene = "Level";
+    options.presets = {{"CurrentLevel", 0}};
+    options.appSettings = {{"ads.fill-rate", "1"}, {"ads.rewarded-seconds", "1"}};
+    HeadlessApp app(options, "reward_gone");
+    ASSERT_TRUE(app.ok());
+    World& world = app.world();
+    auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0); ++i) world.frame(frameSeconds);
+    };
+    seconds(7.0);  // the start-up pass has loaded the video
+    UIManager* ui = GameController::instance ? GameController::instance->uiManager.get() : nullptr;
+    ASSERT_NE(ui, nullptr);
+    ui->SkipLevel();
+    ui->CallToSkip();
+    UIManager::sceneIndex = 0;
+    world.loadScene("Home");
+    seconds(4.0);  // the video ends and grants its reward in the home scene
+    EXPECT_EQ(world.sceneName(), "Home");
+    EXPECT_EQ(UIManager::sceneIndex, 0) << "nothing sends the player on to a level";
+    EXPECT_EQ(Prefs::getInt("CurrentLevel"), 0);
+    bool granted = false;
+    for (const auto& e : world.log().entries())
+        granted = granted || e.message == "reward given from controller";
+    EXPECT_TRUE(granted) << "the video was watched to its end";
 }
 
 }  // namespace
