@@ -144,3 +144,29 @@ TEST_F(HomeScenario, MusicSwitchedOffStaysOffAfterARestartAndInTheLevel) {
 
 }  // namespace
 }  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// The back key while the wheel spins (a spin paid for by the home screen's video): the wheel keeps
+// spinning and no "EXIT GAME?" comes over it; once the prize is paid and the wheel closed, back asks again.
+TEST(HomeBackKey, DoesNothingWhileTheWheelSpins) {
+    const fs::path dir = scratchDir("home_back");
+    const std::string wheel = "Canvas/SpinWheelSlot/SpinWheelPanel";
+    json script =
+        json::array({click(6.0, "Canvas/Home/SpinButton"), click(6.5, "Canvas/SpinWheelADPanel/Card/Yes"),
+                     click(9.5, wheel + "/SpinButton"), keyEvent(10.5, "Escape")});
+    const RunnerResult spinning = runHeadless(dir, script, std::string("--seconds 11 ") + quickAds);
+    ASSERT_EQ(spinning.status, 0) << spinning.err;
+    ASSERT_TRUE(spinning.object(wheel).value("activeInHierarchy", false)) << "the video opened the wheel";
+    EXPECT_GT(
+        std::abs(
+            spinning.component(wheel + "/WheelGroup/Wheel", "Rigidbody2D")["angularVelocity"].get<double>()),
+        1.0)
+        << "still spinning";
+    EXPECT_FALSE(spinning.object("Canvas/ExitPanel").value("activeInHierarchy", false));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pawline::test
