@@ -85,6 +85,7 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
                 error = "--seed needs a whole number, not '" + v + "'";
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--set") {
@@ -166,7 +167,7 @@ std::string usageText() {
   --script FILE           timed input events (JSON), see the README
   --seconds S             run for S seconds of game time, then stop (at most 86400, a day)
   --frames N              run for N frames, then stop (at most 5184000)
-  --seed N                random seed (default 1)
+  --seed N                random seed (default 1 headless; a window takes one from the clock)
   --data-dir DIR          where saved progress and logs live (default: $XDG_DATA_HOME/pawline)
   --set KEY=VALUE         preset a saved integer before the first frame (repeatable)
   --dump-state FILE       write the state of the last frame as JSON

@@ -25,7 +25,8 @@ struct RunOptions {
     double seconds = -1.0;  ///< negative: not given
     long frames = -1;       ///< negative: not given
     unsigned long long seed = 1;
-    std::string dataDir;                               ///< empty: $XDG_DATA_HOME/pawline
+    bool seedGiven = false;  ///< --seed was on the command line; else a window seeds from the clock
+    std::string dataDir;     ///< empty: $XDG_DATA_HOME/pawline
     std::vector<std::pair<std::string, int>> presets;  ///< --set KEY=VALUE, in order
     std::string dumpFile;
     std::string screenshotFile;

@@ -154,6 +154,11 @@ std::string GameApp::chooseFirstScene(std::string& error) const {
 bool GameApp::setUp(std::string& error) {
     world_ = std::make_unique<World>();
     World& world = *world_;
+    // A player's launches each play their own bees; runs without a window stay repeatable.
+    if (!options_.headless && !options_.seedGiven) {
+        options_.seed =
+            static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
     world.random().setSeed(options_.seed);
     if (!options_.levelFile.empty()) {
         // A map played from its file: its set's scene and level, saved progress of its own (the player's
@@ -167,6 +172,7 @@ bool GameApp::setUp(std::string& error) {
 
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
     world.log().setEcho(options_.verbose);
+    world.log().info("Random seed " + std::to_string(options_.seed));
     if (std::string why; logFile_.open(dataDir, why)) {
         world.log().setSink([this](Log::Level level, std::string_view line) { logFile_.write(level, line); });
         if (options_.crashReport) installCrashReport(logFile_.descriptor());

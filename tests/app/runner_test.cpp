@@ -204,6 +204,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o->scene, "Level");
     EXPECT_DOUBLE_EQ(o->seconds, 2.5);
     EXPECT_EQ(o->seed, 12u);
+    EXPECT_TRUE(o->seedGiven) << "--seed wins over a window's clock seed";
+    EXPECT_FALSE(parseCommandLine({"--headless"}, error)->seedGiven);
+    EXPECT_EQ(parseCommandLine({"--headless"}, error)->seed, 1u) << "headless keeps seed 1";
     EXPECT_EQ(o->presets, (std::vector<std::pair<std::string, int>>{{"coins", 5}, {"Music", 1}}));
     EXPECT_EQ(o->assetDirs, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(o->safeAreaTop, 80);

@@ -89,6 +89,14 @@ TEST(LevelWindow, TheBackKeyDuringAVideoClosesTheVideoAndTheLevelStays) {
         {PAWLINE_BINARY, "--scene", "Level", "--set", "CurrentLevel=0", "--offline", "--data-dir", data},
         dir / "first.json");
     ASSERT_EQ(pace.status, 0);
+    // Without --seed a window takes its seed from the clock, so launches differ.
+    const RunnerResult first = readDump(dir / "first.json");
+    std::string seedLine;
+    for (const auto& e : first.dump["log"]) {
+        if (e["message"].get<std::string>().rfind("Random seed ", 0) == 0) seedLine = e["message"];
+    }
+    EXPECT_FALSE(seedLine.empty());
+    EXPECT_NE(seedLine, "Random seed 1");
     // The script opens the skip offer and starts the video once the start-up pass has loaded it.
     const fs::path script = dir / "script.json";
     std::ofstream(script)
