@@ -51,9 +51,10 @@ TEST(LevelWindow, TheMouseDrawsLevelOnesRoofAndTheWinPanelComes) {
     const double playSeconds =
         std::chrono::duration<double>(beforeDrag + stepPause * (path.size() + 3)).count() + countdown + 2.5;
 
+    // The bees' paths follow the seed; the one stroke this test draws is proven under seed 1.
     ASSERT_TRUE(game.open({PAWLINE_BINARY, "--scene", "Level", "--set", "CurrentLevel=0", "--offline",
-                           "--seconds", std::to_string(playSeconds), "--screenshot", picture.string(),
-                           "--dump-state", dump.string(), "--data-dir", data}))
+                           "--seed", "1", "--seconds", std::to_string(playSeconds), "--screenshot",
+                           picture.string(), "--dump-state", dump.string(), "--data-dir", data}))
         << "the window did not open";
     game.waitUntilPlayed(1s);
     game.drag(path, stepPause, stepPause);
