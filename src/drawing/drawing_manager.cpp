@@ -22,7 +22,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/event_system.h"
-#include "rescue/game_controller.h"
 
 namespace pawline {
 
@@ -278,7 +277,7 @@ void DrawingManager::DrawVisibleLine() {
         setBlockLine(Vec3{prev, 0.0f}, fingerWorld());
         return;
     }
-    if (GameController* controller = GameController::instance.get()) controller->activeDog = true;
+    if (DrawingEvents::pointAccepted) DrawingEvents::pointAccepted();
     setBlockLineVisiable(false);
     ++posCount;
     const Vec3 body = clone ? clone->position() : Vec3{};

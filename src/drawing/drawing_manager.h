@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ class Rigidbody2D;
 
 /// The collider a drawn body gets. Stored as 32-bit integers.
 enum class ColliderTypeChoices : int { Polygon_Collider = 0, Edge_Collider = 1 };
+
+/// What the drawing tells the game it is drawn in, without knowing that game: the rescue game's controller
+/// listens while it lives (a stroke that has grown a point lets the dogs go when the finger lifts).
+struct DrawingEvents {
+    /// A point was added to the stroke being drawn; empty when no game listens.
+    static inline std::function<void()> pointAccepted;
+};
 
 /// The player's pen. It watches pointer button 0: a press followed by a drag of more than 0.05 world
 /// units starts a stroke, whose points (more than verticesDistance apart, each reachable in a straight

@@ -3,7 +3,7 @@
 #include "drawing/drawing_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "rescue/hand_script.h"
+#include "drawing/hand_script.h"
 
 namespace pawline {
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "drawing/drawing_manager.h"
 #include "meta/saved_keys.h"
 #include "meta/skin_choice.h"
 #include "platform/content/content.h"
@@ -58,6 +59,10 @@ void GameController::fields(FieldVisitor& v) {
 
 void GameController::awake() {
     instance = Ref<GameController>(std::static_pointer_cast<GameController>(shared_from_this()));
+    // The drawing below the game says when its stroke grows; the live controller takes it.
+    DrawingEvents::pointAccepted = [] {
+        if (GameController* controller = instance.get()) controller->activeDog = true;
+    };
     currentState = STATE::DRAWING;
     if (Prefs::getInt("LoveMode") == 1) {
         levelIndex = Prefs::getInt("LoveLevel");
@@ -70,7 +75,10 @@ void GameController::awake() {
 }
 
 void GameController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() == this) {
+        instance.reset();
+        DrawingEvents::pointAccepted = nullptr;
+    }
 }
 
 void GameController::CreateLevel() {

@@ -7,7 +7,7 @@
 #include "rescue/bee_controller.h"
 #include "rescue/dog_controller.h"
 #include "rescue/game_controller.h"
-#include "rescue/hand_script.h"
+#include "drawing/hand_script.h"
 #include "rescue/level.h"
 #include "rescue/level_problem_card.h"
 #include "rescue/ui_manager.h"

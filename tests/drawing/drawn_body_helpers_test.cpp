@@ -8,7 +8,7 @@
 #include "drawing/freeze_moving.h"
 #include "drawing_test_support.h"
 #include "platform/physics/physics_material_2d.h"
-#include "rescue/hand_script.h"
+#include "drawing/hand_script.h"
 
 namespace pawline::test {
 namespace {

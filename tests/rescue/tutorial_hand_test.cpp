@@ -1,7 +1,7 @@
 // The tutorial hand's trail and its hint chain, on hands made in a running level scene.
 
 #include "platform/render/line_renderer.h"
-#include "rescue/hand_script.h"
+#include "drawing/hand_script.h"
 #include "rescue_test_support.h"
 
 namespace pawline::test {

@@ -1,4 +1,4 @@
-#include "rescue/hand_script.h"
+#include "drawing/hand_script.h"
 
 #include <cmath>
 
