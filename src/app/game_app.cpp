@@ -318,6 +318,12 @@ bool GameApp::installPlatform(std::string& error) {
         // Headless frames are drawn only when one is saved.
         render.backend = options_.screenshotFile.empty() ? RenderBackend::none : RenderBackend::offscreen;
         render.autoRender = false;
+        // A phone's screen asked for with --app screen=WxH is drawn at its size, so a screenshot shows
+        // that phone (its shape and its notch in its own pixels).
+        if (settings.screenWidth > 0 && settings.screenHeight > 0) {
+            render.width = settings.screenWidth;
+            render.height = settings.screenHeight;
+        }
     } else {
         render.backend = RenderBackend::window;
         if (auto placement = WindowPlacement::load(settings.dataDir, world.log())) {
