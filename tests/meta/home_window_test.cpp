@@ -80,7 +80,7 @@ TEST_F(HomeWindow, RateOpensTheStorePageThroughTheBrowserAndEscapeThenYesQuits) 
     // The browser is `true`: it takes the address as its one argument and ends at once.
     ASSERT_TRUE(open(30, {"--app", "browser=true", "--app", "package=com.pawline.game"}))
         << "the window did not open";
-    tap(105, 810);  // the rate button, bottom left, above the banner
+    tap(105, 830);  // the rate button, bottom left, above the banner
     tap(185, 595);  // the dialog's yes
     key("Escape");  // nothing is open now: the back button asks whether to quit
     tap(185, 595);  // the exit question's yes
