@@ -104,13 +104,14 @@ TEST(LevelWindow, TheBackKeyDuringAVideoClosesTheVideoAndTheLevelStays) {
         << json{{"set", {{"CurrentLevel", 0}}},
                 {"events",
                  {{{"t", 1.0}, {"type", "click"}, {"object", "Canvas/HUD/Skip"}},
-                  {{"t", 8.0}, {"type", "click"}, {"object", "Canvas/SkipPanel/Panel/Watch"}}}}}
+                  {{"t", 7.0}, {"type", "click"}, {"object", "Canvas/SkipPanel/Panel/Watch"}}}}}
                .dump();
     ASSERT_TRUE(
         game.open({PAWLINE_BINARY, "--scene", "Level", "--app", "ads.fill-rate=1", "--script",
-                   script.string(), "--seconds", "12", "--dump-state", dump.string(), "--data-dir", data}))
+                   script.string(), "--seconds", "16", "--dump-state", dump.string(), "--data-dir", data}))
         << "the window did not open";
-    game.waitUntilPlayed(std::chrono::milliseconds(9500));
+    // Well inside the video's fifteen seconds (7 to 22), however slow this machine is today.
+    game.waitUntilPlayed(std::chrono::milliseconds(12000));
     game.command("windowfocus --sync");
     game.key("Escape");
     ASSERT_EQ(game.finish(), 0);
