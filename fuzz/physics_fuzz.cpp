@@ -19,7 +19,7 @@
 #include "platform/physics/edge_collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/polygon_collider_2d.h"
-#include "platform/physics/polygon_decomposer.h"
+#include "platform/physics/band_decomposer.h"
 #include "platform/physics/rigidbody_2d.h"
 
 namespace {

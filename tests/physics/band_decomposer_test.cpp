@@ -5,7 +5,7 @@
 
 #include "physics_test_support.h"
 #include "platform/physics/box2d_validation.h"
-#include "platform/physics/polygon_decomposer.h"
+#include "platform/physics/band_decomposer.h"
 
 namespace pawline {
 namespace {

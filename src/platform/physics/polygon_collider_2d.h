@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
-#include "platform/physics/polygon_decomposer.h"
+#include "platform/physics/band_decomposer.h"
 
 namespace pawline {
 
