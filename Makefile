@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: play test build build-all setup dev-setup install package package-test icons fuzz fuzz-long bench \
-	debug-test levels soak soak-debug
+	debug-test levels soak soak-debug tiled
 
 setup:
 	@scripts/setup.sh
@@ -88,6 +88,7 @@ bench: build-all
 # that win, and the cross-play of the solutions; a markdown table and a contact sheet in build/levels
 # (tools/levels/levels.py --help).
 levels: build-all
+	@python3 tools/levels/levels.py check
 	@python3 tools/levels/levels.py --jobs $(JOBS) report $(LEVELS_ARGS)
 
 # The long session: the levels with solutions played one after another through the loading screen,
@@ -106,3 +107,8 @@ fuzz-long: dev-setup
 	@build/fuzz/fuzz/scene_fuzz -max_total_time=$${FUZZ_SECONDS:-600} -workers=$(FUZZ_WORKERS) -jobs=$(FUZZ_WORKERS) build/fuzz/corpus/scene $(FUZZ_SEEDS_scene)
 	@build/fuzz/fuzz/tiled_fuzz -max_total_time=$${FUZZ_SECONDS:-600} -workers=$(FUZZ_WORKERS) -jobs=$(FUZZ_WORKERS) build/fuzz/corpus/tiled $(FUZZ_SEEDS_tiled)
 	@build/fuzz/fuzz/script_fuzz -max_total_time=$${FUZZ_SECONDS:-600} -workers=$(FUZZ_WORKERS) -jobs=$(FUZZ_WORKERS) build/fuzz/corpus/script $(FUZZ_SEEDS_script)
+
+# The Tiled tileset of the game's sprites and the object templates (.tx) the maps place their objects from,
+# drawn by the game itself into assets/Tiled (kept in the repository; run again when a template's look changes).
+tiled: build
+	@SDL_AUDIODRIVER=dummy build/release/src/app/pawline --export-tiled assets/Tiled

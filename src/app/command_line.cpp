@@ -109,6 +109,7 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             }
         } else if (a == "--export-tiled") {
             if (!value(o.exportTiledDir)) return std::nullopt;
+            o.headless = true;
             if (o.exportTiledDir.empty()) {
                 error = "--export-tiled needs a folder";
                 return std::nullopt;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/demo_components.h"
+#include "app/tiled_export.h"
 #include "app/window_memory.h"
 #include "drawing/drawing_components.h"
 #include "meta/meta_components.h"
@@ -275,6 +276,8 @@ bool GameApp::setUp(std::string& error) {
     }
     if (options_.seconds >= 0) runSeconds_ = options_.seconds;
 
+    // Exporting for Tiled draws the templates one by one on an empty stage.
+    if (!options_.exportTiledDir.empty()) return true;
     const std::string first = chooseFirstScene(error);
     if (first.empty()) return false;
     if (world.sceneIndexOf(first) < 0) {
@@ -323,6 +326,11 @@ bool GameApp::installPlatform(std::string& error) {
         if (settings.screenWidth > 0 && settings.screenHeight > 0) {
             render.width = settings.screenWidth;
             render.height = settings.screenHeight;
+        }
+        if (!options_.exportTiledDir.empty()) {
+            // A square stage at Tiled's scale: 16 units across at 32 pixels each.
+            render.backend = RenderBackend::offscreen;
+            render.width = render.height = 512;
         }
     } else {
         render.backend = RenderBackend::window;
@@ -475,6 +483,8 @@ bool GameApp::shouldStop(long framesRun, double secondsRun) const {
 }
 
 int GameApp::run(std::string& error) {
+    if (!options_.exportTiledDir.empty())
+        return TiledExporter(*world_, *content_, *renderer_).write(options_.exportTiledDir, error) ? 0 : 1;
     return options_.headless ? runHeadless(error) : runWindow(error);
 }
 

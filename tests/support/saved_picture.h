@@ -36,6 +36,10 @@ public:
         const uint8_t* p = row + x * 4;
         return {p[0], p[1], p[2]};
     }
+    /// How opaque a pixel is (0..255).
+    int alpha(int x, int y) const {
+        return static_cast<const uint8_t*>(surface_->pixels)[y * surface_->pitch + x * 4 + 3];
+    }
     /// The brightness (0..255, the mean of red, green and blue) at a pixel.
     int brightness(int x, int y) const {
         const auto c = rgb(x, y);

@@ -8,6 +8,8 @@
                      cross-play of the solutions (which other solutions win each level); prints a
                      markdown table, writes it and a contact sheet of every level to --out, and with
                      --readme puts the table into the README's level table.
+  levels.py check    every problem of every map without playing it (templates, fields, types, the dog
+                     list, objects outside the view, dogs inside walls, budgets in the scene's tables).
   levels.py play     one level with one script: the outcome of each seed.
   levels.py prove    every solution wins under five seeds, no stroke and a far stroke lose.
   levels.py search   looks for a stroke that wins a level under every seed (random strokes, then a guided
@@ -29,6 +31,7 @@ import os
 import sys
 from pathlib import Path
 
+import check
 import crossplay
 import prove
 import report
@@ -88,6 +91,9 @@ def main(argv):
     s.add_argument("--keep-going", action="store_true", help="try every random stroke, keep the best")
     s.add_argument("--out", help="also write the script here")
 
+    k = sub.add_parser("check", help="every problem of every map, without playing it")
+    k.add_argument("maps", nargs="*", help="maps to check (default: every map of every set)")
+
     args = parser.parse_args(argv)
     try:
         if args.command == "report":
@@ -98,6 +104,8 @@ def main(argv):
                 if args.readme:
                     report.write_readme(text)
             return 0
+        if args.command == "check":
+            return check.run_command(args)
         if args.command == "play":
             return prove.play(args)
         if args.command == "prove":

@@ -369,13 +369,14 @@ private:
             }
         } else if (object.contains("gid")) {
             // A tile object hangs from its bottom-left corner: place the template at its image's centre.
-            // The picture of a shape template (ground, lava) is a rectangle of the object's size.
+            // The picture of a template drawn as a rectangle (ground, lava, glass: its root has a box, a
+            // polygon collider or a shape) is a rectangle of the object's size.
             placed = fromAnchor(w / 2, -h / 2);
             if (!isInt(object["gid"]) || (object["gid"].get<unsigned long long>() & gidMask) == 0) {
                 failAt(where, "gid", "expected a tile of a tileset");
                 return {};
             }
-            if (has("ShapeRenderer") && w > 0 && h > 0)
+            if (w > 0 && h > 0 && (has("ShapeRenderer") || has("BoxCollider2D") || has("PolygonCollider2D")))
                 shape = {{"kind", "rectangle"}, {"size", json::array({ww, hh})}};
         } else if (object.value("point", false) || (w <= 0 && h <= 0)) {
             // A point places the template's origin.

@@ -27,8 +27,9 @@ class Content;
 ///   the other map properties set that component's fields.
 ///
 /// - An object placed from a Tiled template ("template": "../Tiled/templates/Dog.tx", relative to the
-///   map's file) takes what it does not change from the template. A tile object of a template that draws
-///   a shape (ground, lava) is a rectangle with a picture; a polyline on a template with a polygon
+///   map's file) takes what it does not change from the template. A tile object of a template drawn as a
+///   rectangle (its root has a box, a polygon collider or a shape: ground, lava, glass) is a rectangle
+///   with a picture; a polyline on a template with a polygon
 ///   collider but no edge becomes a thin band under the line, so it is solid as drawn.
 /// - A file property, saved by Tiled relative to the map ("../Prefabs/Bee.json"), becomes the resource
 ///   path ("Prefabs/Bee"). A shape wearing a hazard's look (lava, water) must be that hazard, and every

@@ -277,7 +277,7 @@ json mergeTiledTemplate(const json& instance, const json& templateObject) {
     // A shape the instance gives replaces the template's: one kind of shape per object.
     if (instance.contains("polygon") || instance.contains("polyline") || instance.contains("ellipse") ||
         instance.contains("point")) {
-        for (const char* kind : {"polygon", "polyline", "ellipse", "point"})
+        for (const char* kind : {"polygon", "polyline", "ellipse", "point", "gid"})
             if (!instance.contains(kind)) out.erase(kind);
     }
     json properties = templateObject.value("properties", json::array());
