@@ -9,6 +9,7 @@ problem ("MAP: where: what") and returns 1 when there is any."""
 import json
 import os
 import subprocess
+import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -218,7 +219,6 @@ def check_map(path, folders, schema, scenes, pawline):
     # The game's own loader.
     if pawline and Path(pawline).exists() and not m.problems:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
-        import tempfile
         with tempfile.TemporaryDirectory() as tmp:
             run = subprocess.run([pawline, "--headless", "--level", str(path), "--frames", "0", "--data-dir", tmp],
                                  capture_output=True, text=True, env=env)
@@ -281,8 +281,15 @@ def shipped_maps(folders):
 
 def run_command(args):
     folders = [Path(f) for f in args.assets] + [ASSETS]
+    # The fields of the game being checked against: exported by it now, else the copy in assets/Tiled.
     schema_file = ASSETS / "Tiled" / "components.json"
-    schema = json.loads(schema_file.read_text()) if schema_file.exists() else {}
+    with tempfile.TemporaryDirectory() as tmp:
+        if args.pawline and Path(args.pawline).exists():
+            env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+            subprocess.run([args.pawline, "--export-tiled", tmp], capture_output=True, env=env)
+            if (Path(tmp) / "components.json").exists():
+                schema_file = Path(tmp) / "components.json"
+        schema = json.loads(schema_file.read_text()) if schema_file.exists() else {}
     maps = [Path(m) for m in args.maps] or shipped_maps(folders)
     scenes = scene_tables(folders)
     bad = 0
