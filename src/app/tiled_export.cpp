@@ -120,6 +120,13 @@ bool TiledExporter::write(const fs::path& dir, std::string& error) {
 
     json tiles = json::array();
     int tileWidth = 1, tileHeight = 1;
+    // Each template, and each scenery template in every other look it may wear (a hazard's look only on
+    // that hazard), so a wall of ice looks like ice in Tiled too.
+    struct Entry {
+        std::string path, look;
+        std::shared_ptr<Prefab> prefab;
+    };
+    std::vector<Entry> entries;
     for (const std::string& path : templatePaths(content_)) {
         std::string why;
         auto prefab = content_.loadPrefab(path, why);
@@ -128,7 +135,21 @@ bool TiledExporter::write(const fs::path& dir, std::string& error) {
             return false;
         }
         if (!placeable(*prefab->root())) continue;
-        GameObject& shown = world_.instantiate(*prefab);
+        entries.push_back({path, "", prefab});
+        const std::string tag = prefab->root()->tag();
+        if (const auto* shape = prefab->root()->getComponent<ShapeRenderer>();
+            shape && tag != "Lava" && tag != "Water") {
+            for (const std::string& look : ShapeRenderer::looks()) {
+                const bool hazard = look == "lava" || look == "water";
+                if (look == shape->look || hazard) continue;
+                entries.push_back({path, look, prefab});
+            }
+        }
+    }
+    for (const Entry& entry : entries) {
+        const std::string& path = entry.path;
+        GameObject& shown = world_.instantiate(*entry.prefab);
+        if (!entry.look.empty()) shown.getComponent<ShapeRenderer>()->look = entry.look;
         // One still frame: templates that pick their look as play begins (a hive's skin) show it.
         world_.frame(0.0f);
         std::vector<uint32_t> black, white;
@@ -177,7 +198,12 @@ bool TiledExporter::write(const fs::path& dir, std::string& error) {
             x0 = static_cast<int>(cx) - hw, y0 = static_cast<int>(cy) - hh, pw = 2 * hw, ph = 2 * hh;
         }
         const std::string name = fs::path(path).filename().string();
-        const std::string relative = fs::path(path).lexically_relative("Prefabs").generic_string();
+        const std::string relative = fs::path(path).lexically_relative("Prefabs").generic_string() +
+                                     (entry.look.empty() ? "" : "-" + entry.look);
+        const std::string properties =
+            entry.look.empty() ? ""
+                               : "  <properties>\n   <property name=\"ShapeRenderer.look\" value=\"" +
+                                     entry.look + "\"/>\n  </properties>\n";
         const fs::path txFile = dir / "templates" / (relative + ".tx");
         const std::string tilesetFromTx =
             fs::path("pawline.tsj")
@@ -228,7 +254,8 @@ bool TiledExporter::write(const fs::path& dir, std::string& error) {
             tileHeight = std::max(tileHeight, ph);
             object = " <tileset firstgid=\"1\" source=\"" + tilesetFromTx + "\"/>\n <object name=\"" +
                      xmlEscape(name) + "\" type=\"" + xmlEscape(path) + "\" gid=\"" + std::to_string(id + 1) +
-                     "\" width=\"" + std::to_string(pw) + "\" height=\"" + std::to_string(ph) + "\"/>\n";
+                     "\" width=\"" + std::to_string(pw) + "\" height=\"" + std::to_string(ph) + "\"" +
+                     (properties.empty() ? "/>\n" : ">\n" + properties + " </object>\n");
         } else if (box) {
             object = " <object name=\"" + xmlEscape(name) + "\" type=\"" + xmlEscape(path) + "\" width=\"" +
                      std::to_string(std::lround(box->size().x * pixelsPerUnit)) + "\" height=\"" +

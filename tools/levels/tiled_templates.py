@@ -65,6 +65,14 @@ def convert_object(o, map_dir):
     tx = TILED / "templates" / (t[len("Prefabs/"):] + ".tx")
     if not tx.exists():
         return o
+    # Scenery in another look is placed from that look's template, which carries the look.
+    props = list(o.get("properties", []))
+    look = next((p for p in props if p.get("name") == "ShapeRenderer.look"), None)
+    if look is not None:
+        variant = TILED / "templates" / (t[len("Prefabs/"):] + "-" + str(look.get("value")) + ".tx")
+        if variant.exists():
+            tx = variant
+            props.remove(look)
     tpl = read_template(tx)
     rect_template = drawn_as_rectangle(t)
     kind = kind_of(o)
@@ -92,8 +100,8 @@ def convert_object(o, map_dir):
         out["rotation"] = o["rotation"]
     if o.get("visible") is False:
         out["visible"] = False
-    if o.get("properties"):
-        out["properties"] = o["properties"]
+    if props:
+        out["properties"] = props
     return out
 
 
