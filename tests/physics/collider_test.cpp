@@ -71,6 +71,23 @@ TEST_F(ColliderTest, EdgeColliderIsSolidFromBothSides) {
     EXPECT_EQ(edge.shapeCount(), 3);  // the repeated point is skipped
 }
 
+TEST_F(ColliderTest, AnEdgeColliderUsesAtMostItsFirst500Points) {
+    // A scribble of thousands of edges on one spot would cost Box2D a pair for each two of them.
+    GameObject& line = object("Scribble", {0, 0});
+    auto& edge = line.addComponent<EdgeCollider2D>();
+    std::vector<Vec2> points;
+    for (int i = 0; i < 3000; ++i)
+        points.push_back({0.01f * static_cast<float>(i % 2), 0.01f * static_cast<float>(i % 3)});
+    edge.setPoints(points);
+    steps(1);
+    EXPECT_LE(edge.shapeCount(), 499);
+    EXPECT_GT(edge.shapeCount(), 100);
+    bool said = false;
+    for (auto& e : world.log().entries())
+        said = said || e.message.find("only the first 500 of its 3000 points are used") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(ColliderTest, ScaleChangesTheShapes) {
     GameObject& pointer = object("MousePointer", {0, 0});
     body(pointer, BodyType::kinematicBody);
