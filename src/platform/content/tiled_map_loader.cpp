@@ -7,6 +7,7 @@
 
 #include "platform/content/content.h"
 #include "platform/content/tiled_band.h"
+#include "platform/content/tiled_file_property.h"
 #include "platform/content/tiled_template.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefab.h"
@@ -540,45 +541,14 @@ private:
         return true;
     }
 
-    // Tiled saves a file property relative to the map ("../Prefabs/Bee.json"); the game names templates
-    // and assets by resource path ("Prefabs/Bee"). A path typed as a resource path is taken as it is.
     bool fileValue(const std::string& text, const std::string& name, const std::string& where, json& out) {
-        if (text.empty()) {
-            out = text;
-            return true;
-        }
-        namespace fs = std::filesystem;
-        auto withoutExtension = [](fs::path p) {
-            if (p.extension() == ".json" || p.extension() == ".tmj") p.replace_extension();
-            return p.generic_string();
-        };
-        const fs::path given(text);
-        if (given.is_absolute()) {
-            failAt(where, name, "the file '" + text + "' is not inside the content folders: save it there");
+        std::string resource, why;
+        if (!tiledFileProperty(text, place_, content_, resource, why)) {
+            failAt(where, name, why);
             return false;
         }
-        const fs::path fromMap = (fs::path(place_.folder) / given).lexically_normal();
-        const std::string resource = withoutExtension(fromMap);
-        std::string ignored;
-        const bool escapes = fromMap.empty() || *fromMap.begin() == "..";
-        if (!escapes &&
-            (content_.resolve(resource, fromMap.has_extension() ? fromMap.extension().string() : "",
-                              ignored) ||
-             content_.resolve(resource, ".json", ignored) || content_.resolve(resource, ".tmj", ignored))) {
-            out = resource;
-            return true;
-        }
-        const std::string asGiven = withoutExtension(given.lexically_normal());
-        if (text.find("..") == std::string::npos &&
-            (content_.resolve(asGiven, ".json", ignored) || content_.resolve(asGiven, ".tmj", ignored))) {
-            out = asGiven;
-            return true;
-        }
-        failAt(where, name,
-               "no file '" + text + "' next to the map" +
-                   (escapes ? " inside the content folders"
-                            : " (it would be " + fromMap.generic_string() + ")"));
-        return false;
+        out = resource;
+        return true;
     }
 
     const json& map_;
