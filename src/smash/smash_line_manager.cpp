@@ -107,6 +107,8 @@ bool SmashLineManager::pointerOverUi() const {
 void SmashLineManager::update() {
     const Input* input = inputOf(world());
     if (!input) return;
+    // The pen does nothing while up; the UI is asked about the pointer only while it is pressed.
+    if (!input->getMouseButtonDown(0) && !input->getMouseButton(0) && !input->getMouseButtonUp(0)) return;
     if (pointerOverUi() && !startedInside) return;
     const Vec3 p = touchPoint();
 

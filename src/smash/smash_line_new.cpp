@@ -51,6 +51,7 @@ Vec3 SmashLineNew::touchPoint() const {
 void SmashLineNew::update() {
     const Input* input = inputOf(world());
     if (!input) return;
+    if (!input->getMouseButtonDown(0) && !input->getMouseButton(0) && !input->getMouseButtonUp(0)) return;
     if (EventSystem* events = EventSystem::current(world()); events && events->isPointerOverGameObject(0))
         return;
     const Vec3 p = touchPoint();
