@@ -30,6 +30,7 @@ World::~World() {
     }
     sequences_.clear();
     invocations_.clear();
+    invocationNames_.clear();
     objects_.clear();
     components_.clear();
     systems_.clear();
@@ -53,6 +54,7 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
 
 void World::componentAttached(Component& component) {
     component.order_ = nextComponentOrder_++;
+    componentsChanged();
     components_.push_back(component.shared_from_this());
     if (loadingDepth_ == 0 && component.object_->activeInHierarchy()) enableComponent(component);
 }
@@ -247,9 +249,9 @@ void World::destroyPending() {
     }
     // Forget destroyed components everywhere a plain pointer to them is kept, before they are freed.
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
-    std::erase_if(invocations_, [](const Invocation& i) {
+    if (std::erase_if(components_, [](const auto& c) { return c->destroyed_; }) > 0) componentsChanged();
+    if (std::erase_if(objects_, [](const auto& o) { return o->destroyed_; }) > 0) componentsChanged();
+    eraseInvocations([](const Invocation& i) {
         auto owner = i.owner.lock();
         return !owner || owner->destroyed_;
     });
@@ -331,23 +333,44 @@ void World::invoke(Component& owner, const std::string& name, float delay, float
                    std::function<void()> fn) {
     Invocation i;
     i.owner = owner.shared_from_this();
+    i.ownerKey = &owner;
     i.name = name;
     i.due = time_.time + std::max(0.0f, delay);
     i.rate = rate;
     i.order = nextInvocationOrder_++;
     i.fn = std::move(fn);
+    invocationNames_[&owner].push_back(name);
     invocations_.push_back(std::move(i));
 }
 
-void World::cancelInvoke(const Component& owner, const std::string* name) {
+void World::forgetInvocation(const Invocation& i) {
+    auto it = invocationNames_.find(i.ownerKey);
+    if (it == invocationNames_.end()) return;
+    auto& names = it->second;
+    auto name = std::find(names.begin(), names.end(), i.name);
+    if (name != names.end()) names.erase(name);
+    if (names.empty()) invocationNames_.erase(it);
+}
+
+template <class Pred>
+void World::eraseInvocations(Pred pred) {
     std::erase_if(invocations_, [&](const Invocation& i) {
-        return i.owner.lock().get() == &owner && (!name || i.name == *name);
+        if (!pred(i)) return false;
+        forgetInvocation(i);
+        return true;
     });
 }
 
+void World::cancelInvoke(const Component& owner, const std::string* name) {
+    if (!invocationNames_.contains(&owner)) return;
+    eraseInvocations([&](const Invocation& i) { return i.ownerKey == &owner && (!name || i.name == *name); });
+}
+
 bool World::isInvoking(const Component& owner, const std::string& name) const {
-    return std::any_of(invocations_.begin(), invocations_.end(),
-                       [&](const Invocation& i) { return i.owner.lock().get() == &owner && i.name == name; });
+    // Calls of a destroyed owner are dropped before it is freed, so its address names it alone.
+    auto it = invocationNames_.find(&owner);
+    if (it == invocationNames_.end()) return false;
+    return std::find(it->second.begin(), it->second.end(), name) != it->second.end();
 }
 
 void World::runInvocations() {
@@ -356,13 +379,16 @@ void World::runInvocations() {
     for (auto& i : invocations_) {
         if (i.due <= time_.time) due.emplace_back(i.due, i.order);
     }
+    if (due.empty()) return;
     std::sort(due.begin(), due.end());
     for (auto& [when, order] : due) {
-        auto it = std::find_if(invocations_.begin(), invocations_.end(),
-                               [o = order](const Invocation& i) { return i.order == o; });
-        if (it == invocations_.end()) continue;
+        // The list stays in the order the calls were asked for: found by halving.
+        auto it = std::lower_bound(invocations_.begin(), invocations_.end(), order,
+                                   [](const Invocation& i, uint64_t o) { return i.order < o; });
+        if (it == invocations_.end() || it->order != order) continue;
         auto owner = it->owner.lock();
         if (!owner || owner->destroyed_) {
+            forgetInvocation(*it);
             invocations_.erase(it);
             continue;
         }
@@ -370,6 +396,7 @@ void World::runInvocations() {
         if (it->rate >= 0.0f) {
             it->due += std::max(it->rate, 0.0001f);
         } else {
+            forgetInvocation(*it);
             invocations_.erase(it);
         }
         fn();

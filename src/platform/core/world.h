@@ -60,19 +60,22 @@ public:
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
     /// The active object tagged "MainCamera".
     GameObject* mainCamera() const { return findWithTag("MainCamera"); }
+    /// Every live component of type T (or derived from it), in the order of their objects' creation and
+    /// then of the components on each object.
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            for (T* t : o->getComponents<T>()) out.push_back(t);
+        for (const TypedComponent& c : componentsOfType<T>()) {
+            if (visible(c, includeInactive)) out.push_back(static_cast<T*>(c.cast));
         }
         return out;
     }
     template <class T>
     T* findObjectOfType() const {
-        auto all = findObjectsOfType<T>();
-        return all.empty() ? nullptr : all.front();
+        for (const TypedComponent& c : componentsOfType<T>()) {
+            if (visible(c, false)) return static_cast<T*>(c.cast);
+        }
+        return nullptr;
     }
     /// Every live object, in creation order.
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
@@ -147,8 +150,42 @@ private:
     friend class GameObject;
     friend class Component;
 
+    /// A component with the pointer its lookup's type casts it to (a base class may sit at an offset).
+    struct TypedComponent {
+        Component* component;
+        void* cast;
+    };
+    /// Lookups by type ask every frame (the event system, the canvases): the world keeps, for each type
+    /// asked for, the list of its components, and builds it again only after components came or went.
+    struct TypeIndex {
+        uint64_t version = 0;
+        std::vector<TypedComponent> components;
+    };
+    template <class T>
+    const std::vector<TypedComponent>& componentsOfType() const {
+        TypeIndex& index = typeIndex_[std::type_index(typeid(T))];
+        if (index.version != componentsVersion_) {
+            index.components.clear();
+            for (auto& o : objects_) {
+                for (auto& c : o->components_) {
+                    if (auto* t = dynamic_cast<T*>(c.get())) index.components.push_back({c.get(), t});
+                }
+            }
+            index.version = componentsVersion_;
+        }
+        return index.components;
+    }
+    static bool visible(const TypedComponent& c, bool includeInactive) {
+        const Component& component = *c.component;
+        const GameObject& object = *component.object_;
+        return !component.destroyed_ && !object.destroyed_ && (includeInactive || object.activeInHierarchy_);
+    }
+    /// Marks every type list out of date: a component was attached, or components or objects were freed.
+    void componentsChanged() { ++componentsVersion_; }
+
     struct Invocation {
         std::weak_ptr<Component> owner;
+        const Component* ownerKey = nullptr;  ///< the owner, for the index by owner
         std::string name;
         double due = 0.0;
         float rate = -1.0f;  ///< repeat interval; negative for a single call
@@ -176,6 +213,10 @@ private:
     void runPendingStarts();
     void runFixedSteps();
     void runInvocations();
+    /// Removes the calls pred picks, keeping the index by owner in step.
+    template <class Pred>
+    void eraseInvocations(Pred pred);
+    void forgetInvocation(const Invocation& i);
     void resumeSequences(WaitKind kind);
     void resume(Running& r);
     void destroyPending();
@@ -189,7 +230,11 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> removedComponents_;
-    std::vector<Invocation> invocations_;
+    std::vector<Invocation> invocations_;  ///< in the order they were asked for
+    /// The names of each owner's pending calls (with repeats), so isInvoking does not scan every call.
+    std::unordered_map<const Component*, std::vector<std::string>> invocationNames_;
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_;
+    uint64_t componentsVersion_ = 1;
     std::vector<Running> sequences_;
     int loadingDepth_ = 0;
     std::vector<std::weak_ptr<GameObject>> loadedObjects_;
