@@ -278,8 +278,12 @@ void PhysicsWorld::remove(TargetJoint2D& joint) {
 // ---- bringing Box2D up to date ----
 
 void PhysicsWorld::flush() {
+    flush(false);
+}
+
+void PhysicsWorld::flush(bool forStep) {
     if (box2d_->IsLocked()) return;
-    for (Rigidbody2D* b : bodies_) syncBody(*b);
+    for (Rigidbody2D* b : bodies_) syncBody(*b, forStep);
     for (Collider* c : colliders_) syncCollider(*c);
     for (Rigidbody2D* b : bodies_) {
         if (b->massDirty_ && b->body_) applyMass(*b);
@@ -294,7 +298,7 @@ void PhysicsWorld::flush() {
     }
 }
 
-void PhysicsWorld::syncBody(Rigidbody2D& body) {
+void PhysicsWorld::syncBody(Rigidbody2D& body, bool forStep) {
     GameObject& object = body.gameObject();
     if (!body.body_) {
         createBody(body);
@@ -321,7 +325,15 @@ void PhysicsWorld::syncBody(Rigidbody2D& body) {
             body.carry_.angle += wrapAngle(pose.angle - body.syncedPose_.angle);
             if (std::find(carried_.begin(), carried_.end(), &body) == carried_.end())
                 carried_.push_back(&body);
+            // Just before the step the body is placed once, where its carried move begins (each
+            // placement moves it in Box2D's broad phase); a query before that sees it at its new pose.
+            if (forStep) {
+                body.placementPending_ = true;
+                body.syncedPose_ = pose;
+                return;
+            }
         }
+        body.placementPending_ = false;
         box2d::setTransform(*body.body_, pose.position, pose.angle);
         if (body.settings_.type == BodyType::dynamicBody) body.body_->SetAwake(true);
         body.syncedPose_ = pose;
@@ -635,7 +647,7 @@ void PhysicsWorld::report(Component& component, std::string& last, const std::st
 // ---- the step ----
 
 void PhysicsWorld::fixedStep(World&, float seconds) {
-    flush();
+    flush(true);
     carryKinematicBodies(seconds);
     box2d::step(*box2d_, seconds, velocityIterations, positionIterations);
     writeBack();
@@ -658,6 +670,9 @@ void PhysicsWorld::carryKinematicBodies(float seconds) {
         if (!b->body_ || b->settings_.type != BodyType::kinematicBody ||
             carry.position.length() > b2_maxTranslation || std::fabs(carry.angle) > b2_maxRotation) {
             carry = {};
+            if (b->body_ && b->placementPending_)
+                box2d::setTransform(*b->body_, b->syncedPose_.position, b->syncedPose_.angle);
+            b->placementPending_ = false;
             continue;
         }
         bool movedByPhysics = false;
@@ -671,8 +686,9 @@ void PhysicsWorld::carryKinematicBodies(float seconds) {
         // transform agree after every step.
         b2Body& body = *b->body_;
         b->ownVelocity_ = {box2d::fromB2(body.GetLinearVelocity()), body.GetAngularVelocity()};
-        box2d::setTransform(body, box2d::fromB2(body.GetPosition()) - b->carryVelocity_.position * seconds,
-                            body.GetAngle() - b->carryVelocity_.angle * seconds);
+        b->placementPending_ = false;
+        box2d::setTransform(body, b->syncedPose_.position - b->carryVelocity_.position * seconds,
+                            b->syncedPose_.angle - b->carryVelocity_.angle * seconds);
         box2d::setLinearVelocity(body, box2d::fromB2(body.GetLinearVelocity()) + b->carryVelocity_.position);
         box2d::setAngularVelocity(body, body.GetAngularVelocity() + b->carryVelocity_.angle);
     }

@@ -116,7 +116,9 @@ private:
     void add(TargetJoint2D& joint);
     void remove(TargetJoint2D& joint);
 
-    void syncBody(Rigidbody2D& body);
+    /// forStep: the step comes next, so a carried kinematic body is placed once, by carryKinematicBodies.
+    void flush(bool forStep);
+    void syncBody(Rigidbody2D& body, bool forStep);
     void createBody(Rigidbody2D& body);
     void applySettings(Rigidbody2D& body);
     void applyMass(Rigidbody2D& body);

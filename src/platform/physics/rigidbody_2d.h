@@ -148,10 +148,11 @@ private:
     Settings applied_;
     MassModel massModel_;
     bool massDirty_ = true;
-    Pose syncedPose_;     ///< the object's world pose when body and transform last agreed
-    Pose carry_;          ///< movement given by code or moving parents since the last step
-    Pose carryVelocity_;  ///< the velocity added for this step to make that movement
-    Pose ownVelocity_;    ///< the body's own velocity, given back after that step
+    Pose syncedPose_;                ///< the object's world pose when body and transform last agreed
+    Pose carry_;                     ///< movement given by code or moving parents since the last step
+    Pose carryVelocity_;             ///< the velocity added for this step to make that movement
+    Pose ownVelocity_;               ///< the body's own velocity, given back after that step
+    bool placementPending_ = false;  ///< carried: Box2D still has it where the step before left it
     std::vector<Collider*> colliders_;
     bool reportedBadPose_ = false;
 };
