@@ -1,6 +1,7 @@
 // One rendered frame of a busy scene on the offscreen target (SDL's software renderer): a few hundred
-// sprites, ten long polylines and a full HUD. Reported against an empty frame (clear and background only)
-// drawn in the same run, as the ratio "vs_empty".
+// sprites, ten long polylines and a full HUD, paused and with its clock running. Reported against an empty
+// frame (clear and background only) drawn in the same run, as the ratio "vs_empty". Real levels played
+// and drawn frame by frame are in level_frames.cpp (render_levels_bench).
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,18 @@ void BusyFrameOffscreen(benchmark::State& state) {
     state.counters["vs_empty"] = busySeconds / baseline;
 }
 BENCHMARK(BusyFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// The busy scene with its clock running, as in play: every animated sprite (dogs, bees, coins) shows a new
+// moment each frame.
+void BusyFrameRunning(benchmark::State& state) {
+    Scene busy(true);
+    busy.renderer->drawFrame(busy.world);
+    for (auto _ : state) {
+        busy.world.frame(1.0f / 60.0f);
+        busy.renderer->drawFrame(busy.world);
+    }
+}
+BENCHMARK(BusyFrameRunning)->Unit(benchmark::kMillisecond);
 
 // The same busy frame with every sprite, panel and the sky drawn as vectors (no image cache): what the
 // cache saves, measured in the same run.

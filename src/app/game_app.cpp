@@ -494,6 +494,7 @@ int GameApp::runHeadless(std::string& error) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
         noteCrashContext(world_->sceneName(), world_->time().frameCount);
         world_->frame(static_cast<float>(headlessFrame));
+        if (frameObserver_) frameObserver_();
         ++framesRun;
         if (scenesVisited_.empty() || scenesVisited_.back() != world_->sceneName()) {
             scenesVisited_.push_back(world_->sceneName());
@@ -524,6 +525,7 @@ int GameApp::runWindow(std::string& error) {
         noteCrashContext(world_->sceneName(), world_->time().frameCount);
         if (level_ && framesRun % 15 == 0 && level_->changedOnDisk()) restartLevelUnderTest();
         world_->frame(static_cast<float>(dt));
+        if (frameObserver_) frameObserver_();
         gameSeconds += dt;
         ++framesRun;
         if (quitRequested()) break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     int run(std::string& error);
 
     World& world() { return *world_; }
+    /// Called after every frame the run plays (benchmarks time each frame with it).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     /// Turns a run into the headless demo: the home screen, its level selector, Play, the loading screen and
     /// the first level, with a screenshot of the end saved in the data folder. Options the user gave (scene,
@@ -75,6 +78,7 @@ private:
     Renderer* renderer_ = nullptr;
     bool pointerDown_ = false;
     Vec2 pointer_;
+    std::function<void()> frameObserver_;
     std::vector<std::string> scenesVisited_;  ///< headless runs: each scene in the order it was shown
     LogFile logFile_;                         ///< this run's pawline.log in the data folder
 };
