@@ -8,12 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../common/level_plays.h"
 #include "app/game_app.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content.h"
@@ -23,26 +21,6 @@ namespace pawline {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
-
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
-}
-
-/// A countdown list of a scene's component: the rescue HUD's "timelvl", Vidu Re Rivar's "timer".
-std::vector<double> countdowns(const char* scene, const char* component, const char* field) {
-    std::vector<double> out;
-    const json doc = readJson(fs::path(PAWLINE_ASSETS_DIR) / "Scenes" / (std::string(scene) + ".json"));
-    for (const auto& o : doc["objects"]) {
-        for (const auto& c : o.value("components", json::array())) {
-            if (c["type"] == component) out = c[field].get<std::vector<double>>();
-        }
-    }
-    return out;
-}
 
 struct Result {
     std::string level;
@@ -91,44 +69,22 @@ bool play(const fs::path& solution, const char* scene, std::vector<std::pair<std
     return status == 0;
 }
 
-/// The last release of a solution: a list of events, or {"set": ..., "events": [...]}.
-double liftOf(const json& script) {
-    const json& events = script.is_array() ? script : script["events"];
-    double t = 0.0;
-    for (const auto& e : events) {
-        if (e["type"] == "up") t = e["t"].get<double>();
-    }
-    return t;
-}
-
 int run() {
-    const std::vector<double> timelvl = countdowns("Level", "UIManager", "timelvl");
-    // Vidu Re Rivar's list has an entry per level number (entry 0 unused).
-    const std::vector<double> timer = countdowns("ViduReRivar", "SmashUIManager", "timer");
     const fs::path data = fs::temp_directory_path() / ("pawline_level_bench_" + std::to_string(::getpid()));
     std::vector<Result> results;
-    for (const std::string set : {"classic", "love", "vrr"}) {
-        const bool smash = set == "vrr";
-        for (int n = 1;; ++n) {
-            const fs::path solution = fs::path(PAWLINE_SOLUTIONS_DIR) / set / (std::to_string(n) + ".json");
-            if (!fs::exists(solution)) break;
-            const std::vector<double>& list = smash ? timer : timelvl;
-            const size_t entry = smash ? static_cast<size_t>(n) : static_cast<size_t>(n - 1);
-            const double countdown = entry < list.size() ? list[entry] : 10.0;
-            const double seconds = liftOf(readJson(solution)) + countdown + 1.6;
-            // The fastest of three plays: the machine may be busy with other work.
-            Result best;
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                fs::remove_all(data);
-                Result r;
-                r.level = set + " " + std::to_string(n);
-                std::vector<std::pair<std::string, int>> presets;
-                if (smash) presets.push_back({"SmashLevels", n});
-                if (!play(solution, smash ? "ViduReRivar" : "Level", presets, seconds, data, r)) return 1;
-                if (best.wall == 0.0 || r.wall < best.wall) best = r;
-            }
-            results.push_back(best);
+    for (const bench::LevelPlay& level : bench::shippedLevels()) {
+        // The fastest of three plays: the machine may be busy with other work.
+        Result best;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            fs::remove_all(data);
+            Result r;
+            r.level = level.name();
+            const RunOptions options = level.options(data);
+            if (!play(level.solution, options.scene.c_str(), options.presets, level.seconds, data, r))
+                return 1;
+            if (best.wall == 0.0 || r.wall < best.wall) best = r;
         }
+        results.push_back(best);
     }
     fs::remove_all(data);
 
