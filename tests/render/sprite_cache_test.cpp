@@ -105,6 +105,25 @@ TEST(SpriteCache, FramesCopiedFromTheCacheLookLikeFramesDrawnAsVectors) {
     EXPECT_GT(cached.renderer->painter().spriteCache()->imageCount(), 0u);
 }
 
+TEST(SpriteCache, PosesCopiedWithTheClockRunningLookLikeTheirVectors) {
+    CachedScene vectors(false);
+    CachedScene cached(true);
+    // Past a whole loop of the animated sprites, so later frames copy poses made a loop before; compared
+    // now and then on the way (the first frames of each pose are drawn, the later ones copied).
+    for (int frame = 1; frame <= 300; ++frame) {
+        vectors.world.frame(1.0f / 60.0f);
+        cached.world.frame(1.0f / 60.0f);
+        vectors.draw();
+        cached.draw();
+        if (frame % 37 != 0 && frame != 300) continue;
+        const auto d = testing::compareFrames(vectors.target->surface(), cached.target->surface());
+        SCOPED_TRACE("frame " + std::to_string(frame) + ": " + d.describe());
+        EXPECT_LT(d.meanChannel, 2.0);
+        EXPECT_LT(d.visibleShare, 0.02);
+    }
+    EXPECT_GT(cached.renderer->painter().spriteCache()->imageCount(), 44u);
+}
+
 TEST(SpriteCache, LinesCopiedFromImagesMatchTheirVectorsAndFollowChanges) {
     CachedScene vectors(false);
     CachedScene cached(true);
@@ -158,7 +177,7 @@ TEST(SpriteCache, ImagesNotDrawnForAWhileAreReleased) {
     for (auto& object : scene.world.objects())
         if (object->name().rfind("Sprite", 0) == 0 || object->name().rfind("Line", 0) == 0)
             object->setActive(false);
-    for (int frame = 0; frame < 200; ++frame) scene.draw();
+    for (int frame = 0; frame < 320; ++frame) scene.draw();
     EXPECT_EQ(cache.imageCount(), 0u);
     EXPECT_EQ(cache.bytes(), 0u);
 }

@@ -28,7 +28,7 @@ void addBasicSprites(SpriteLibrary& library) {
                                                 Color{0.1f, 0.1f, 0.12f, 1}));
                  }});
     library.add({"pointer", false, 1.0f, [](Painter& p, const SpriteArgs& a) {
-                     const float pulse = 0.5f + 0.5f * std::sin(a.time * 6.0f);
+                     const float pulse = 0.5f + 0.5f * std::sin(a.time * loopRate(6.0f));
                      p.fillCircle({}, 0.5f, Color{1, 1, 1, 0.25f + 0.15f * pulse});
                      p.strokeCircle({}, 0.42f, 0.08f, Color{1, 1, 1, 0.9f});
                      p.fillCircle({}, 0.2f, Color{0.2f, 0.55f, 1.0f, 1});
@@ -58,7 +58,7 @@ void addBasicSprites(SpriteLibrary& library) {
                  [](Painter& p, const SpriteArgs&) { p.fillPolygon(heartPoints({}, 0.5f), Color{}); }});
     library.add({"particle/confetti", false, 1.0f, [](Painter& p, const SpriteArgs& a) {
                      // A paper strip turning over: its width breathes as it flips.
-                     const float flip = std::fabs(std::cos(a.time * 7.0f)) * 0.8f + 0.2f;
+                     const float flip = std::fabs(std::cos(a.time * loopRate(7.0f))) * 0.8f + 0.2f;
                      p.fillRect({}, {0.5f * flip, 0.28f}, Color{});
                  }});
     library.add({"particle/leaf", false, 1.0f, [](Painter& p, const SpriteArgs&) {

@@ -42,7 +42,7 @@ void fluffyBall(Painter& p, Vec2 c, float r, Color fill, bool outline) {
 }
 
 void drawDog(Painter& p, const SpriteArgs& a, const DogSkin& s) {
-    const float wag = std::sin(a.time * 9.0f + a.phase) * 0.08f;
+    const float wag = std::sin(a.time * loopRate(9.0f) + a.phase) * 0.08f;
     shadow(p, {0.0f, -0.47f}, {0.3f, 0.045f});
     // Tail behind the body, wagging.
     capsule(p, {0.2f, -0.3f}, {0.36f + wag * 0.3f, -0.1f + wag}, 0.045f, s.fur, line);
@@ -105,7 +105,7 @@ void drawDog(Painter& p, const SpriteArgs& a, const DogSkin& s) {
     if (s.earStyle == Ears::floppy || s.earStyle == Ears::small) {
         const bool small = s.earStyle == Ears::small;
         for (float side : {-1.0f, 1.0f}) {
-            const float flap = std::sin(a.time * 3.0f + a.phase + side) * 0.04f;
+            const float flap = std::sin(a.time * loopRate(3.0f) + a.phase + side) * 0.04f;
             const Vec2 at = head + Vec2{side * (small ? 0.2f : 0.24f), small ? 0.13f : 0.04f};
             const Vec2 radii = small ? Vec2{0.07f, 0.06f} : Vec2{0.085f, 0.16f};
             ellipse(p, at, radii, s.ears, line, side * (0.35f + flap));
@@ -145,7 +145,7 @@ std::vector<Vec2> ellipsePolygon(Vec2 c, Vec2 radii, int n) {
 }
 
 void drawBee(Painter& p, const SpriteArgs& a, const BeeSkin& s) {
-    const float flap = 0.55f + 0.45f * std::fabs(std::sin(a.time * 38.0f + a.phase));
+    const float flap = 0.55f + 0.45f * std::fabs(std::sin(a.time * loopRate(38.0f) + a.phase));
     const Vec2 body{0.0f, -0.06f};
     const Vec2 radii{0.36f, 0.29f};
     // Wings behind the body, beating.
@@ -199,7 +199,7 @@ struct MonsterSkin {
 
 void drawMonster(Painter& p, const SpriteArgs& a, const MonsterSkin& s) {
     shadow(p, {0.0f, -0.47f}, {0.32f, 0.045f});
-    const float wobble = std::sin(a.time * 4.0f + a.phase) * 0.015f;
+    const float wobble = std::sin(a.time * loopRate(4.0f) + a.phase) * 0.015f;
     if (s.horns) {
         for (float side : {-1.0f, 1.0f}) {
             const Vec2 tri[3] = {{side * 0.12f, 0.26f}, {side * 0.26f, 0.2f}, {side * 0.27f, 0.45f}};
@@ -223,7 +223,7 @@ void drawMonster(Painter& p, const SpriteArgs& a, const MonsterSkin& s) {
     for (float side : {-1.0f, 1.0f})
         ellipse(p, {side * 0.17f, -0.42f}, {0.1f, 0.055f}, shade(s.body, 0.85f), line);
     if (s.oneEye && (a.face == Face::normal || a.face == Face::surprised)) {
-        const bool blink = std::fmod(a.time + a.phase, 3.1f) > 2.95f;
+        const bool blink = std::fmod(a.time + a.phase, loopPeriod(3.1f)) > loopPeriod(3.1f) - 0.15f;
         if (blink) {
             p.line({-0.1f, 0.08f}, {0.1f, 0.08f}, 0.035f, Color{0.15f, 0.08f, 0.1f, 1});
         } else {
@@ -255,7 +255,7 @@ void drawHero(Painter& p, const SpriteArgs& a) {
         const Vec2 foot{side * 0.12f, -0.44f};
         p.fillEllipse(foot, {0.09f, 0.04f}, Color{0.95f, 0.5f, 0.15f, 1});
     }
-    const float flap = std::sin(a.time * 5.0f + a.phase) * 0.15f;
+    const float flap = std::sin(a.time * loopRate(5.0f) + a.phase) * 0.15f;
     ellipse(p, {-0.34f, -0.08f}, {0.08f, 0.15f}, shade(body, 0.9f), line, 0.5f + flap);
     ellipse(p, {0.34f, -0.08f}, {0.08f, 0.15f}, shade(body, 0.9f), line, -0.5f - flap);
     ellipse(p, {0.0f, -0.05f}, {0.35f, 0.39f}, body, line);

@@ -100,8 +100,8 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
     const Vec2 mouth = s.centre + s.mouth;
     const float mw = s.mouthWidth;
     // Blinks: a short closing every few seconds, offset per instance.
-    const float cycle = std::fmod(time + phase, 3.7f);
-    const bool blinking = cycle > 3.55f;
+    const float cycle = std::fmod(time + phase, loopPeriod(3.7f));
+    const bool blinking = cycle > loopPeriod(3.7f) - 0.15f;
     if (s.cheeks && expression != Face::hurt) {
         const Color blush{1.0f, 0.45f, 0.5f, expression == Face::love ? 0.55f : 0.35f};
         p.fillEllipse(left + Vec2{-r * 0.6f, -r * 1.5f}, {r * 0.8f, r * 0.45f}, blush);
@@ -110,7 +110,7 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
     switch (expression) {
         case Face::normal:
         case Face::surprised: {
-            const float look = std::sin((time + phase) * 0.7f) * 0.6f;
+            const float look = std::sin((time + phase) * loopRate(0.7f)) * 0.6f;
             if (blinking) {
                 arcEye(p, left, r * 0.8f, false, dark);
                 arcEye(p, right, r * 0.8f, false, dark);
@@ -139,7 +139,7 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             p.fillPie(mouth + Vec2{0, mw * 0.12f}, mw * 0.55f, pi, 2 * pi, dark);
             // Little hearts rising over the head.
             for (int i = 0; i < 3; ++i) {
-                const float t = std::fmod(time * 0.8f + static_cast<float>(i) * 0.33f, 1.0f);
+                const float t = std::fmod(time / loopPeriod(1.25f) + static_cast<float>(i) * 0.33f, 1.0f);
                 const Vec2 at = s.centre + Vec2{(static_cast<float>(i) - 1.0f) * s.eyeSpacing * 0.8f +
                                                     std::sin(t * 6.0f) * r,
                                                 s.eyeSpacing * 0.9f + t * s.eyeSpacing * 1.6f};
@@ -163,7 +163,7 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             p.polyline(wave, style);
             // Stars circling the head.
             for (int i = 0; i < 3; ++i) {
-                const float a = time * 3.0f + static_cast<float>(i) * 2.0f * pi / 3.0f;
+                const float a = time * loopRate(3.0f) + static_cast<float>(i) * 2.0f * pi / 3.0f;
                 const Vec2 at = s.centre + Vec2{std::cos(a) * s.eyeSpacing * 1.1f,
                                                 s.eyeSpacing * 1.1f + std::sin(a) * r * 1.2f};
                 star(p, at, r * 0.9f, Color{1.0f, 0.85f, 0.2f, 1}, 0.0f);
@@ -177,7 +177,7 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             p.line(right + Vec2{r * 1.1f, r * 1.2f}, right + Vec2{-r * 0.9f, r * 1.8f}, r * 0.35f, dark);
             p.strokeArc(mouth + Vec2{0, -mw * 0.45f}, mw * 0.42f, 0.25f * pi, 0.75f * pi, mw * 0.18f, dark);
             // A drop of sweat.
-            const Vec2 drop = right + Vec2{r * 2.4f, r * 0.6f - std::fmod(time, 1.2f) * r};
+            const Vec2 drop = right + Vec2{r * 2.4f, r * 0.6f - std::fmod(time, loopPeriod(1.2f)) * r};
             p.fillCircle(drop, r * 0.45f, Color{0.55f, 0.8f, 1.0f, 0.9f});
             p.fillTriangle(drop + Vec2{-r * 0.4f, r * 0.15f}, drop + Vec2{r * 0.4f, r * 0.15f},
                            drop + Vec2{0, r * 0.9f}, Color{0.55f, 0.8f, 1.0f, 0.9f});
@@ -188,7 +188,8 @@ void face(Painter& p, const FaceStyle& s, Face expression, float time, float pha
             arcEye(p, right, r * 0.85f, false, dark);
             const Color tear{0.45f, 0.75f, 1.0f, 0.9f};
             for (Vec2 e : {left, right}) {
-                const float fall = std::fmod(time * 1.5f + (e.x < s.centre.x ? 0.0f : 0.5f), 1.0f);
+                const float fall =
+                    std::fmod(time / loopPeriod(1.0f / 1.5f) + (e.x < s.centre.x ? 0.0f : 0.5f), 1.0f);
                 p.fillCapsule(e + Vec2{0, -r * 0.6f}, e + Vec2{0, -r * (0.9f + fall * 2.0f)}, r * 0.3f, tear);
             }
             p.fillPie(mouth + Vec2{0, -mw * 0.25f}, mw * 0.45f, 0.0f, pi, dark);

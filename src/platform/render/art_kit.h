@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -15,6 +17,17 @@ namespace pawline::art {
 /// The ink colour of outlines: a deep, warm shade of the fill, so outlines read as part of the figure.
 inline Color ink(Color fill) {
     return {fill.r * 0.35f + 0.05f, fill.g * 0.28f + 0.04f, fill.b * 0.3f + 0.06f, fill.a};
+}
+
+/// A rate (radians a second) rounded to whole turns in the sprite loop, so the motion joins up where the
+/// loop starts again.
+inline float loopRate(float radiansPerSecond) {
+    const float turns = std::max(1.0f, std::round(radiansPerSecond * loopSeconds / (2.0f * pi)));
+    return turns * 2.0f * pi / loopSeconds;
+}
+/// A period (seconds) rounded so that a whole number of them fills the sprite loop.
+inline float loopPeriod(float seconds) {
+    return loopSeconds / std::max(1.0f, std::round(loopSeconds / seconds));
 }
 
 void circle(Painter& p, Vec2 c, float r, Color fill, float outline);

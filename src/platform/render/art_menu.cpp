@@ -83,7 +83,7 @@ void drawPaw(Painter& p, const SpriteArgs&) {
 void drawBird(Painter& p, const SpriteArgs& a) {
     const Color body = rgb(255, 150, 70);
     const Color belly = rgb(255, 225, 170);
-    const float flap = std::sin(a.time * 14.0f + a.phase) * 0.5f + 0.5f;
+    const float flap = std::sin(a.time * loopRate(14.0f) + a.phase) * 0.5f + 0.5f;
     shadow(p, {0.0f, -0.44f}, {0.26f, 0.04f}, 0.12f);
     // Back wing, body, belly, front wing.
     ellipse(p, {0.16f, 0.06f + flap * 0.1f}, {0.2f, 0.1f}, shade(body, 0.85f), 0.03f, 0.6f + flap * 0.6f);

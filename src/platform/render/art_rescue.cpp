@@ -15,7 +15,7 @@ constexpr float line = 0.022f;
 void drawSpider(Painter& p, const SpriteArgs& a) {
     const Color body = rgb(92, 70, 140);
     const Color legs = rgb(60, 42, 96);
-    const float wiggle = 0.03f * std::sin(a.time * 5.0f);
+    const float wiggle = 0.03f * std::sin(a.time * loopRate(5.0f));
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 4; ++i) {
             const float s = static_cast<float>(side);

@@ -82,7 +82,7 @@ void drawSnowflake(Painter& p, const SpriteArgs&) {
 
 void drawBlast(Painter& p, const SpriteArgs& a) {
     // A cartoon explosion: an orange star with a yellow heart, puffing out.
-    const float puff = 1.0f + 0.05f * std::sin(a.time * 20.0f);
+    const float puff = 1.0f + 0.05f * std::sin(a.time * loopRate(20.0f));
     const auto outer = starPoints({}, 0.5f * puff, 0.32f, 11, 0.2f);
     p.fillStarShaped({}, outer, rgb(240, 90, 40));
     const auto inner = starPoints({}, 0.36f * puff, 0.22f, 9, 0.5f);

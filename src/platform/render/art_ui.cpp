@@ -22,7 +22,7 @@ void drawCoin(Painter& p, const SpriteArgs& a) {
     const auto s = starPoints({}, 0.2f, 0.09f, 5);
     p.fillStarShaped({}, s, rgb(235, 160, 30));
     // A glint that sweeps across now and then.
-    const float sweep = std::fmod(a.time * 0.6f + a.phase, 1.6f) - 0.3f;
+    const float sweep = std::fmod(a.time * 1.6f / loopPeriod(1.6f / 0.6f) + a.phase, 1.6f) - 0.3f;
     if (sweep < 1.0f) {
         const std::vector<Vec2> clip = [] {
             std::vector<Vec2> c;

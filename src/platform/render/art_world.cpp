@@ -54,7 +54,7 @@ void drawHive(Painter& p, const SpriteArgs& a, const HiveSkin& s) {
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * w * 0.5f + 0.04f;
         const float grow =
-            0.04f + 0.03f * (0.5f + 0.5f * std::sin(a.time * 1.3f + static_cast<float>(i) * 2.1f));
+            0.04f + 0.03f * (0.5f + 0.5f * std::sin(a.time * loopRate(1.3f) + static_cast<float>(i) * 2.1f));
         const float top = s.box ? 0.27f : 0.2f - std::fabs(x) * 0.3f;
         p.fillCapsule({x, top}, {x, top - grow}, 0.025f, s.drip);
         p.fillCircle({x, top - grow}, 0.033f, s.drip);
@@ -71,7 +71,7 @@ void drawLava(Painter& p, const SpriteArgs& a) {
     const int n = std::max(12, static_cast<int>(a.size.x * 10.0f));
     for (int i = 0; i <= n; ++i) {
         const float x = -h.x + a.size.x * static_cast<float>(i) / static_cast<float>(n);
-        shape.push_back({x, h.y - wave + std::sin(x * 5.0f + a.time * 2.0f) * wave * 0.6f});
+        shape.push_back({x, h.y - wave + std::sin(x * 5.0f + a.time * loopRate(2.0f)) * wave * 0.6f});
     }
     shape.push_back({h.x, -h.y});
     shape.push_back({-h.x, -h.y});
@@ -85,7 +85,7 @@ void drawLava(Painter& p, const SpriteArgs& a) {
     // Bubbles rising and popping.
     for (int i = 0; i < std::max(2, static_cast<int>(a.size.x * 1.5f)); ++i) {
         const float seed = static_cast<float>(i) * 1.7f;
-        const float t = std::fmod(a.time * 0.6f + seed * 0.37f, 1.0f);
+        const float t = std::fmod(a.time / loopPeriod(1.0f / 0.6f) + seed * 0.37f, 1.0f);
         const float x = -h.x + std::fmod(seed * 0.61f, 1.0f) * a.size.x;
         const float y = -h.y + t * (a.size.y - wave * 2.0f);
         p.fillCircle({x, y}, (0.03f + 0.04f * t) * std::min(1.0f, a.size.y * 2.0f),
@@ -100,7 +100,7 @@ void drawWater(Painter& p, const SpriteArgs& a) {
     const int n = std::max(12, static_cast<int>(a.size.x * 10.0f));
     for (int i = 0; i <= n; ++i) {
         const float x = -h.x + a.size.x * static_cast<float>(i) / static_cast<float>(n);
-        shape.push_back({x, h.y - wave + std::sin(x * 4.0f - a.time * 2.5f) * wave * 0.7f});
+        shape.push_back({x, h.y - wave + std::sin(x * 4.0f - a.time * loopRate(2.5f)) * wave * 0.7f});
     }
     shape.push_back({h.x, -h.y});
     shape.push_back({-h.x, -h.y});
@@ -114,7 +114,7 @@ void drawWater(Painter& p, const SpriteArgs& a) {
     for (int i = 0; i < std::max(2, static_cast<int>(a.size.x)); ++i) {
         const float x =
             -h.x + (static_cast<float>(i) + 0.5f) * a.size.x / std::max(2.0f, std::floor(a.size.x));
-        const float y = -h.y * 0.2f + std::sin(a.time + static_cast<float>(i)) * h.y * 0.2f;
+        const float y = -h.y * 0.2f + std::sin(a.time * loopRate(1.0f) + static_cast<float>(i)) * h.y * 0.2f;
         p.strokeArc({x, y}, 0.08f, 0.2f * pi, 0.8f * pi, 0.02f, Color{1, 1, 1, 0.45f});
     }
 }
@@ -200,8 +200,8 @@ void drawBomb(Painter& p, const SpriteArgs& a) {
     s.startWidth = s.endWidth = 0.03f;
     s.startColor = s.endColor = rgb(170, 130, 80);
     p.polyline(fuse, s);
-    const float flicker = 0.7f + 0.3f * std::sin(a.time * 30.0f);
-    const auto spark = starPoints({0.34f, 0.4f}, 0.09f * flicker, 0.035f, 6, a.time * 5.0f);
+    const float flicker = 0.7f + 0.3f * std::sin(a.time * loopRate(30.0f));
+    const auto spark = starPoints({0.34f, 0.4f}, 0.09f * flicker, 0.035f, 6, a.time * loopRate(5.0f));
     p.fillStarShaped({0.34f, 0.4f}, spark, rgb(255, 200, 40));
     p.fillCircle({0.34f, 0.4f}, 0.03f, Color{1, 1, 0.8f, 1});
 }
@@ -297,7 +297,7 @@ void drawCloud(Painter& p, const SpriteArgs&) {
 }
 
 void drawSun(Painter& p, const SpriteArgs& a) {
-    const float turn = a.time * 0.3f;
+    const float turn = a.time * loopRate(0.3f * 12.0f) / 12.0f;  // 12 rays: a ray's turn loops
     const auto rays = starPoints({}, 0.5f, 0.36f, 12, turn);
     p.fillStarShaped({}, rays, rgb(255, 214, 80));
     p.fillCircle({}, 0.33f, Paint::radial({-0.08f, 0.08f}, 0.4f, rgb(255, 245, 170), rgb(255, 190, 50)));
@@ -322,7 +322,7 @@ void drawBush(Painter& p, const SpriteArgs&) {
 }
 
 void drawTree(Painter& p, const SpriteArgs& a) {
-    const float sway = std::sin(a.time * 1.2f) * 0.02f;
+    const float sway = std::sin(a.time * loopRate(1.2f)) * 0.02f;
     roundedRect(p, {0.0f, -0.28f}, {0.06f, 0.22f}, 0.04f, rgb(150, 95, 55), rgb(80, 50, 30), 0.02f);
     const Color leaf = rgb(100, 195, 90);
     const Vec2 puffs[] = {{-0.18f, 0.05f}, {0.18f, 0.05f}, {0.0f, 0.25f}, {0.0f, 0.02f}};

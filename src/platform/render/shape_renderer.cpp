@@ -8,6 +8,7 @@
 #include "platform/render/affine.h"
 #include "platform/render/paint.h"
 #include "platform/render/painter.h"
+#include "platform/render/sprite_cache.h"
 
 namespace pawline {
 
@@ -116,6 +117,7 @@ Paint vertical(const Bounds& b, Color top, Color bottom) {
 struct Look {
     const char* name;
     void (*draw)(Painter&, const std::vector<Vec2>&, const std::vector<Edge>&, const Bounds&, float time);
+    bool moves = false;  ///< changes with time (bubbles, waves): drawn every frame
 };
 
 constexpr float outline = 0.07f;
@@ -301,8 +303,8 @@ void drawIce(Painter& painter, const std::vector<Vec2>& p, const std::vector<Edg
 }
 
 const Look lookTable[] = {
-    {"ground", drawGround}, {"platform", drawPlatform}, {"wall", drawWall}, {"lava", drawLava},
-    {"water", drawWater},   {"glass", drawGlass},       {"ice", drawIce},
+    {"ground", drawGround},     {"platform", drawPlatform}, {"wall", drawWall}, {"lava", drawLava, true},
+    {"water", drawWater, true}, {"glass", drawGlass},       {"ice", drawIce},
 };
 
 const Look* findLook(const std::string& name) {
@@ -345,8 +347,40 @@ void ShapeRenderer::draw(Painter& painter, const WorldView& view) {
     painter.save();
     painter.setTransform(view.worldToPixels * objectMatrix(gameObject()));
     painter.multiplyTint(color);
-    l->draw(painter, points, edgesOf(points), boundsOf(points), static_cast<float>(world().time().time));
+    const float time = static_cast<float>(world().time().time);
+    auto paint = [&](Painter& p) { l->draw(p, points, edgesOf(points), boundsOf(points), time); };
+    // Scenery that stays put is copied from an image of it once it kept its place for a few frames.
+    SpriteCache* cache = painter.spriteCache();
+    if (l->moves || !cache ||
+        !cache->drawUnchanged(painter, this, stillLook(painter), pixelBounds(painter), paint))
+        paint(painter);
     painter.restore();
+}
+
+std::vector<float> ShapeRenderer::stillLook(const Painter& painter) const {
+    const Affine& m = painter.transform();
+    const Color tint = painter.tint();
+    std::vector<float> out{m.a, m.b, m.c, m.d, m.tx, m.ty, tint.r, tint.g, tint.b, tint.a};
+    for (char c : look) out.push_back(static_cast<float>(c));
+    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
+    return out;
+}
+
+SDL_Rect ShapeRenderer::pixelBounds(const Painter& painter) const {
+    const Affine& m = painter.transform();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 p : points) {
+        const Vec2 px = m.apply(p);
+        lo = {std::min(lo.x, px.x), std::min(lo.y, px.y)};
+        hi = {std::max(hi.x, px.x), std::max(hi.y, px.y)};
+    }
+    // Grass tufts and the round ends of the grass bands stand out a fifth of a unit beyond the edge, the
+    // outline's mitred corners less; the fringe a pixel or two beyond.
+    const float reach = 0.3f * m.maxScale() + 4.0f;
+    auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int x0 = clampToInt(std::floor(lo.x - reach)), y0 = clampToInt(std::floor(lo.y - reach));
+    const int x1 = clampToInt(std::ceil(hi.x + reach)), y1 = clampToInt(std::ceil(hi.y + reach));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace pawline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ public:
     std::vector<Vec2> points{{-1.0f, -0.5f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {-1.0f, 0.5f}};
     Color color;  ///< multiplies the look's colours
     int sortingOrder = 0;
+
+private:
+    /// What decides a still look's picture: where it lands, its tint, look and outline.
+    std::vector<float> stillLook(const Painter& painter) const;
+    /// The target pixels it may cover.
+    SDL_Rect pixelBounds(const Painter& painter) const;
 };
 
 }  // namespace pawline

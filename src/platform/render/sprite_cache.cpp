@@ -12,8 +12,9 @@ namespace pawline {
 
 namespace {
 
-// Images not drawn for this many frames are released (a few seconds at 60 frames per second).
-constexpr uint64_t keepFrames = 180;
+// Images not drawn for this many frames are released (five seconds at 60 frames per second: longer than
+// an animated sprite's loop, so its poses are still there when the loop comes round again).
+constexpr uint64_t keepFrames = 300;
 // Textures kept at once; beyond it sprites are drawn as vectors until some are released.
 constexpr size_t budgetBytes = 48u << 20;
 // Frames a look asked for by drawUnchanged stays the same before its image is made.

@@ -22,8 +22,9 @@ class PixelRuns;
 /// per sprite instead of a few hundred triangles (the software renderer's price, and a phone's battery).
 ///
 /// A sprite whose recipe does not move with time (a crate, a panel, a button) is cached on first use. An
-/// animated one (a dog wagging its tail) is cached only once the same look is asked for twice, so a
-/// paused scene or a screenshot copies it while a playing one keeps drawing it as vectors. Images unused
+/// animated one (a dog wagging its tail) goes through the few poses of its loop (see SpriteArgs::posed);
+/// a pose is cached once it is asked for twice (each shows for more than one frame, and comes back with
+/// the loop), so a look seen only once (a sprite growing in a tween) stays vectors. Images unused
 /// for a few seconds of frames are released, and the cache stays within a memory budget, drawing vectors
 /// beyond it. The sky gradient is kept the same way, and so are lines that did not change for a few
 /// frames.

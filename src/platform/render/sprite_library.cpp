@@ -1,6 +1,7 @@
 #include "platform/render/sprite_library.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/painter.h"
 #include "platform/render/sprite_cache.h"
@@ -39,8 +40,20 @@ std::vector<std::string> SpriteLibrary::names() const {
     return out;
 }
 
-bool SpriteLibrary::draw(std::string_view name, Painter& painter, const SpriteArgs& args) const {
+SpriteArgs SpriteArgs::posed() const {
+    SpriteArgs out = *this;
+    const double shifted = std::fmod(static_cast<double>(time) + static_cast<double>(phase), loopSeconds);
+    const double inLoop = shifted < 0.0 ? shifted + loopSeconds : shifted;
+    // A hair over the frame's moment, so a time exactly on a pose boundary does not fall to the one before.
+    const double pose = std::floor(inLoop * posesPerSecond + 1e-4);
+    out.time = static_cast<float>(std::fmod(pose, std::round(loopSeconds * posesPerSecond)) / posesPerSecond);
+    out.phase = 0.0f;
+    return out;
+}
+
+bool SpriteLibrary::draw(std::string_view name, Painter& painter, const SpriteArgs& given) const {
     const SpriteDef* def = find(name);
+    const SpriteArgs args = given.posed();
     if (!def) {
         const Vec2 half = args.size * 0.5f;
         painter.fillRoundedRect({}, half, std::min(half.x, half.y) * 0.3f, Color{0.6f, 0.6f, 0.65f, 0.8f});

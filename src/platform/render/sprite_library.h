@@ -15,6 +15,12 @@ class Painter;
 /// The expression a character sprite shows; the animation controller picks it.
 enum class Face { normal, happy, hurt, love, worried, weeping, sleepy, surprised };
 
+/// Animated sprites play a loop of loopSeconds, shown in posesPerSecond poses a second: an instance's own
+/// phase is a shift in time, so every dog of a skin goes through the same few poses, each drawn once and
+/// then copied. Recipes keep their little loops whole within it (art::loopRate, art::loopPeriod).
+inline constexpr float loopSeconds = 3.7f;
+inline constexpr float posesPerSecond = 30.0f;
+
 /// What a sprite recipe is drawn with.
 struct SpriteArgs {
     /// The box the recipe fills, in the painter's local units, centred on the origin, y up.
@@ -24,6 +30,9 @@ struct SpriteArgs {
     Face face = Face::normal;
     /// Differs between instances, so that two dogs do not blink in step.
     float phase = 0.0f;
+
+    /// The pose shown: time shifted by the phase, within the loop, on the pose grid; phase zero.
+    SpriteArgs posed() const;
 };
 
 /// A named vector sprite: a recipe of rounded shapes, outlines, faces, stripes and gradients.
