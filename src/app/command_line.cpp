@@ -51,6 +51,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
             o.verbose = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
             if (o.scene.empty()) {
@@ -179,6 +181,7 @@ std::string usageText() {
   --safe-area-top PX      simulate a notch: unsafe pixels at the top of the screen
   --safe-area-bottom PX   unsafe pixels at the bottom of the screen
   --offline               simulate no internet connection (every ad load fails with the network error)
+  --stats                 at exit, print the frame time (median, p99, slowest) and CPU time per frame
   --app KEY=VALUE         a device setting: package, reachability (none, carrier, wifi), browser (a program),
                           screen (WIDTHxHEIGHT), safe-area (TOP or TOP,BOTTOM,LEFT,RIGHT pixels);
                           the simulated ad network: ads.fill-rate (0-1), ads.latency (S or MIN,MAX),

@@ -34,6 +34,7 @@ struct RunOptions {
     int safeAreaTop = 0;                 ///< simulated notch, in window pixels
     int safeAreaBottom = 0;
     bool offline = false;  ///< simulate no internet
+    bool stats = false;    ///< print the frame time and CPU per frame at exit
     bool demo = false;     ///< the headless demo (no display was found)
     bool crashReport =
         false;  ///< a crash writes its signal, scene and frame to the log file (the game's main)

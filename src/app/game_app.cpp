@@ -493,7 +493,9 @@ int GameApp::runHeadless(std::string& error) {
     while (!shouldStop(framesRun, framesRun * headlessFrame)) {
         if (!applyScriptEvents(framesRun * headlessFrame, error)) return 2;
         noteCrashContext(world_->sceneName(), world_->time().frameCount);
+        stats_.beginFrame();
         world_->frame(static_cast<float>(headlessFrame));
+        stats_.endFrame();
         if (frameObserver_) frameObserver_();
         ++framesRun;
         if (scenesVisited_.empty() || scenesVisited_.back() != world_->sceneName()) {
@@ -524,7 +526,9 @@ int GameApp::runWindow(std::string& error) {
         if (!inFront) dt = 0.0;
         noteCrashContext(world_->sceneName(), world_->time().frameCount);
         if (level_ && framesRun % 15 == 0 && level_->changedOnDisk()) restartLevelUnderTest();
+        stats_.beginFrame();
         world_->frame(static_cast<float>(dt));
+        stats_.endFrame();
         if (frameObserver_) frameObserver_();
         gameSeconds += dt;
         ++framesRun;
@@ -563,6 +567,12 @@ void GameApp::restartLevelUnderTest() {
 
 int GameApp::finish(std::string& error) {
     rememberWindow();
+    if (options_.stats) {
+        const std::string line = "stats: " + stats_.summary();
+        world_->log().info(line);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     if (!options_.screenshotFile.empty()) {
         if (!renderer_) {
             error = "cannot save a screenshot: nothing is drawn";

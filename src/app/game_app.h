@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/level_under_test.h"
+#include "platform/core/frame_stats.h"
 #include "platform/core/log_file.h"
 
 namespace pawline {
@@ -79,6 +80,7 @@ private:
     bool pointerDown_ = false;
     Vec2 pointer_;
     std::function<void()> frameObserver_;
+    FrameStats stats_;
     std::vector<std::string> scenesVisited_;  ///< headless runs: each scene in the order it was shown
     LogFile logFile_;                         ///< this run's pawline.log in the data folder
 };
