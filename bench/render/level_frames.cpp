@@ -6,10 +6,14 @@
 // and what drawing one more bee costs.
 //
 //   render_levels_bench [classic|love|vrr|classic/27 ...] [--no-bees] [--only-bees]
+//   render_levels_bench --shots DIR    pictures of play through the caches and as vectors, compared
+
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +22,7 @@
 #include "../common/level_plays.h"
 #include "app/game_app.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_prefetch.h"
 #include "platform/core/world.h"
 #include "platform/render/renderer.h"
 #include "rescue/bee_cellular.h"
@@ -66,6 +71,10 @@ bool playDrawn(const bench::LevelPlay& level, const fs::path& data, LevelFrames&
     Renderer* renderer = rendererOf(app.world());
     if (!renderer) return false;
     renderer->setAutoRender(true);
+    // The game makes its sounds on a worker from the start; by a level, after the home screen and the
+    // loading screen, they are made. Headless runs do not start it: the bench starts it and waits.
+    ClipPrefetch::start();
+    ClipPrefetch::waitForAll();
     out.level = level.name();
     AudioSystem* audio = app.world().system<AudioSystem>();
     size_t soundsSeen = 0;
@@ -84,6 +93,99 @@ bool playDrawn(const bench::LevelPlay& level, const fs::path& data, LevelFrames&
     });
     last = Clock::now();
     return app.run(error) == 0;
+}
+
+/// Pictures of real play drawn twice, through the caches and as plain vectors: the frame `atSecond` into
+/// a level's solution, saved as DIR/NAME-cached.png and DIR/NAME-vectors.png, with how far they differ.
+bool savePair(const bench::LevelPlay& level, double atSecond, const std::string& name, const fs::path& dir,
+              const fs::path& data) {
+    for (const bool cached : {true, false}) {
+        fs::remove_all(data);
+        RunOptions options = level.options(data);
+        options.seconds = atSecond;
+        options.screenshotFile = (dir / (name + (cached ? "-cached.png" : "-vectors.png"))).string();
+        GameApp app(options);
+        std::string error;
+        if (!app.setUp(error)) {
+            std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
+            return false;
+        }
+        Renderer* renderer = rendererOf(app.world());
+        if (!renderer) return false;
+        // Every frame drawn, as in play, so the caches hold what they would by then.
+        renderer->setAutoRender(true);
+        renderer->painter().useSpriteCache(cached);
+        if (app.run(error) != 0) {
+            std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
+            return false;
+        }
+    }
+    std::printf("%s: %s at %.2f s: %s\n", name.c_str(), level.name().c_str(), atSecond,
+                (dir / (name + "-{cached,vectors}.png")).string().c_str());
+    return true;
+}
+
+/// Mean difference per colour channel (0-255) and the share of pixels where some channel differs by more
+/// than 24, between two saved pictures of the same size.
+std::pair<double, double> difference(const fs::path& a, const fs::path& b) {
+    SDL_Surface* loadedA = IMG_Load(a.string().c_str());
+    SDL_Surface* loadedB = IMG_Load(b.string().c_str());
+    std::pair<double, double> out{-1.0, -1.0};
+    if (loadedA && loadedB) {
+        SDL_Surface* x = SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* y = SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (x && y && x->w == y->w && x->h == y->h) {
+            double sum = 0.0;
+            long visible = 0;
+            for (int row = 0; row < x->h; ++row) {
+                const auto* p =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(x->pixels) + row * x->pitch);
+                const auto* q =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(y->pixels) + row * y->pitch);
+                for (int col = 0; col < x->w; ++col) {
+                    int worst = 0;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const int d = std::abs(static_cast<int>((p[col] >> shift) & 0xff) -
+                                               static_cast<int>((q[col] >> shift) & 0xff));
+                        sum += d;
+                        worst = std::max(worst, d);
+                    }
+                    visible += worst > 24;
+                }
+            }
+            const double pixels = static_cast<double>(x->w) * x->h;
+            out = {sum / (pixels * 3.0), static_cast<double>(visible) / pixels};
+        }
+        if (x) SDL_FreeSurface(x);
+        if (y) SDL_FreeSurface(y);
+    }
+    if (loadedA) SDL_FreeSurface(loadedA);
+    if (loadedB) SDL_FreeSurface(loadedB);
+    return out;
+}
+
+/// Bees flying (classic 27), a blast (Vidu Re Rivar 7) and a result panel (classic 27), each drawn through
+/// the caches and as vectors.
+bool saveShots(const fs::path& dir, const fs::path& data) {
+    fs::create_directories(dir);
+    const auto classic = bench::shippedLevels({"classic/27"});
+    const auto vrr = bench::shippedLevels({"vrr/7"});
+    if (classic.empty() || vrr.empty()) return false;
+    const struct {
+        const bench::LevelPlay& level;
+        double at;
+        const char* name;
+    } shots[] = {{classic[0], 6.0, "bees"}, {vrr[0], 2.67, "blast"}, {classic[0], 14.5, "result"}};
+    for (const auto& shot : shots) {
+        if (!savePair(shot.level, shot.at, shot.name, dir, data)) return false;
+        const auto [mean, share] = difference(dir / (std::string(shot.name) + "-cached.png"),
+                                              dir / (std::string(shot.name) + "-vectors.png"));
+        std::printf(
+            "  cached against vectors: mean difference %.3f of 255 a channel, %.4f%% of pixels visibly "
+            "apart\n",
+            mean, share * 100.0);
+    }
+    return true;
 }
 
 void printLevels(const std::vector<LevelFrames>& results) {
@@ -181,8 +283,11 @@ void printBees(const fs::path& data) {
 int run(int argc, char** argv) {
     std::vector<std::string> only;
     bool bees = true, levels = true;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-bees") == 0)
+        if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
+            shots = argv[++i];
+        else if (std::strcmp(argv[i], "--no-bees") == 0)
             bees = false;
         else if (std::strcmp(argv[i], "--only-bees") == 0)
             levels = false;
@@ -190,6 +295,11 @@ int run(int argc, char** argv) {
             only.push_back(argv[i]);
     }
     const fs::path data = fs::temp_directory_path() / ("pawline_render_levels_" + std::to_string(::getpid()));
+    if (!shots.empty()) {
+        const bool ok = saveShots(shots, data);
+        fs::remove_all(data);
+        return ok ? 0 : 1;
+    }
     std::vector<LevelFrames> results;
     if (levels) {
         for (const bench::LevelPlay& level : bench::shippedLevels(only)) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/audio/clip_prefetch.h"
 #include "platform/audio/synth.h"
 
 namespace pawline {
@@ -388,6 +389,11 @@ std::shared_ptr<AudioClip> ClipSynthesizer::makeLazy(const std::string& name, st
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->makeLater([maker = it->second, name](AudioClip& self) {
+        if (auto ahead = ClipPrefetch::take(name)) {
+            self.sampleRate = ahead->sampleRate;
+            self.samples = ahead->samples;
+            return;
+        }
         auto made = maker(name);
         self.sampleRate = made->sampleRate;
         self.samples = std::move(made->samples);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_prefetch.h"
 #include "platform/audio/clip_synthesizer.h"
 #include "platform/audio/haptics.h"
 #include "platform/audio/mixer_audio_backend.h"
@@ -21,6 +22,8 @@ void installAudio(World& world, Content& content, bool headless) {
     if (!world.system<AudioSystem>()) {
         std::unique_ptr<AudioBackend> backend;
         if (!headless) {
+            // The game's sounds are made on a worker from the start, ahead of the scenes that play them.
+            ClipPrefetch::start();
             std::string error;
             backend = MixerAudioBackend::open(error);
             if (!backend) world.log().info("Sound is off: no audio device could be opened (" + error + ")");

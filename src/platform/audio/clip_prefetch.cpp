@@ -1,0 +1,78 @@
+#include "platform/audio/clip_prefetch.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/clip_synthesizer.h"
+
+namespace pawline {
+
+namespace {
+
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable madeOne;
+    std::map<std::string, std::shared_ptr<const AudioClip>> made;
+    std::vector<std::string> names;
+    bool started = false;
+    bool finished = false;
+    std::thread thread;
+
+    ~Worker() {
+        if (thread.joinable()) thread.join();
+    }
+    void run() {
+        for (const std::string& name : names) {
+            std::string error;
+            std::shared_ptr<const AudioClip> clip = ClipSynthesizer::make(name, error);
+            std::lock_guard lock(mutex);
+            made[name] = std::move(clip);
+            madeOne.notify_all();
+        }
+        std::lock_guard lock(mutex);
+        finished = true;
+        madeOne.notify_all();
+    }
+};
+
+Worker& worker() {
+    static Worker w;
+    return w;
+}
+
+}  // namespace
+
+void ClipPrefetch::start() {
+#ifndef __EMSCRIPTEN__
+    Worker& w = worker();
+    std::lock_guard lock(w.mutex);
+    if (w.started) return;
+    w.started = true;
+    // Tunes first: a scene starts its music in its first frame; effects come later.
+    for (const std::string& name : ClipSynthesizer::names())
+        if (name.rfind("Music/", 0) == 0) w.names.push_back(name);
+    for (const std::string& name : ClipSynthesizer::names())
+        if (name.rfind("Music/", 0) != 0) w.names.push_back(name);
+    w.thread = std::thread([&w] { w.run(); });
+#endif
+}
+
+void ClipPrefetch::waitForAll() {
+    Worker& w = worker();
+    std::unique_lock lock(w.mutex);
+    w.madeOne.wait(lock, [&] { return !w.started || w.finished; });
+}
+
+std::shared_ptr<const AudioClip> ClipPrefetch::take(const std::string& name) {
+    Worker& w = worker();
+    std::unique_lock lock(w.mutex);
+    if (!w.started) return nullptr;
+    w.madeOne.wait(lock, [&] { return w.finished || w.made.contains(name); });
+    auto it = w.made.find(name);
+    return it == w.made.end() ? nullptr : it->second;
+}
+
+}  // namespace pawline
