@@ -73,7 +73,7 @@ TEST(SmashScreenshots, DrawingBlastWinAndFailShowWhatTheyMust) {
     };
     const Case cases[] = {
         {"smash_level1_drawing.png", 1, scriptFor(dir, 1, true), 0.85, {{{2.6f, 3.0f}, bubbleBlue}}},
-        {"smash_level6_blast.png", 6, scriptFor(dir, 6, false), 1.95, {{{2.9f, -5.3f}, blastFire}}},
+        {"smash_level6_blast.png", 6, scriptFor(dir, 6, false), 2.2, {{{2.9f, -5.3f}, blastFire}}},
         {"smash_win.png",
          1,
          scriptFor(dir, 1, false),
