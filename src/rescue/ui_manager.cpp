@@ -145,7 +145,12 @@ void UIManager::start() {
                             " is not above 0; 100 is used");
         inkLimit = 100.0f;
     }
-    setText(levelText, "LEVEL " + std::to_string(level + 1));
+    // The label names the set being played, so a Love or Challange level never reads as a classic one
+    // (the set's name takes the place of the word LEVEL, which would not fit beside it).
+    const std::string set = Prefs::getInt("LoveMode") == 1        ? "LOVE "
+                            : Prefs::getInt("ChallangeMode") == 1 ? "CHALLANGE "
+                                                                  : "LEVEL ";
+    setText(levelText, set + std::to_string(level + 1));
     if (level >= 0 && static_cast<size_t>(level) < timelvl.size()) {
         timer = timelvl[static_cast<size_t>(level)];
     } else {

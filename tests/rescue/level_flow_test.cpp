@@ -88,7 +88,11 @@ TEST(LevelOpening, TheSavedCounterChoosesTheLevel) {
         ASSERT_TRUE(scene.controller().currentLevel);
         EXPECT_EQ(scene.controller().currentLevel->gameObject().name(),
                   "Level" + std::to_string(c.index + 1) + "(Clone)");
-        EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL " + std::to_string(c.index + 1));
+        // The label names the set: Love wins over Challange, as the level chosen does.
+        const std::string set = c.presets.count("LoveMode")        ? "LOVE "
+                                : c.presets.count("ChallangeMode") ? "CHALLANGE "
+                                                                   : "LEVEL ";
+        EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), set + std::to_string(c.index + 1));
         EXPECT_EQ(Prefs::getInt("CanShowAd"), c.canShowAd ? 1 : 0);
         EXPECT_EQ(scene.ui().coins, c.index / 10 * 10 + 20);
         EXPECT_EQ(UIManager::gameEnded, false);
@@ -124,7 +128,7 @@ TEST(LevelOpening, TheLoveCounterWrapsAtTheLoveSetsOwnLength) {
         ASSERT_TRUE(scene.controller().currentLevel);
         EXPECT_EQ(scene.controller().currentLevel->gameObject().name(),
                   "Level" + std::to_string(index + 1) + "(Clone)");
-        EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LEVEL " + std::to_string(index + 1));
+        EXPECT_EQ(textOf(scene, "Canvas/HUD/LevelText"), "LOVE " + std::to_string(index + 1));
         for (const auto& e : scene.world().log().entries()) {
             EXPECT_NE(e.level, Log::Level::error) << e.message;
             EXPECT_EQ(e.message.find("no level"), std::string::npos)

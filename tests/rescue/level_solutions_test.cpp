@@ -190,7 +190,7 @@ TEST_F(LevelTest, TheLastLoveLevelLeadsToLoveLevelOne) {
     EXPECT_EQ(stateOf(r), 0) << "the new level waits for a stroke";
     EXPECT_TRUE(activeInScene(r, "Level1(Clone)"));
     EXPECT_TRUE(objectEndingWith(r, "Level" + std::to_string(n) + "(Clone)").empty());
-    EXPECT_EQ(r.component("Canvas/HUD/LevelText", "UIText")["text"], "LEVEL 1");
+    EXPECT_EQ(r.component("Canvas/HUD/LevelText", "UIText")["text"], "LOVE 1") << "the Love set's level 1";
     for (const auto& m : messages(r))
         EXPECT_EQ(m.find("no level"), std::string::npos) << "a wrap, not a missing map: " << m;
     EXPECT_EQ(unexpectedErrors(r), std::vector<std::string>{});

@@ -338,3 +338,32 @@ TEST(RewardAfterTheLevelIsGone, DoesNothing) {
 
 }  // namespace
 }  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// The HUD names the set being played: a Love or Challange level never reads as a classic one.
+TEST(LevelLabel, NamesTheSet) {
+    const fs::path dir = scratchDir("label");
+    struct Case {
+        std::map<std::string, int> presets;
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{{{"CurrentLevel", 4}, {"LoveMode", 0}, {"ChallangeMode", 0}}, "LEVEL 5"},
+          Case{{{"LoveMode", 1}, {"LoveLevel", 2}, {"ChallangeMode", 0}}, "LOVE 3"},
+          Case{{{"ChallangeMode", 1}, {"ChallangeLevel", 11}, {"LoveMode", 0}}, "CHALLANGE 12"}}) {
+        SCOPED_TRACE(c.label);
+        LevelRun run;
+        run.presets = c.presets;
+        run.seconds = 0.2;
+        run.extra = "--offline";
+        const RunnerResult r = runLevel(dir, run);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.component("Canvas/HUD/LevelText", "UIText")["text"].get<std::string>(), c.label);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pawline::test

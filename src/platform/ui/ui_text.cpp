@@ -37,7 +37,8 @@ void UIText::drawUi(Painter& painter, const UiContext& context) {
     const bool upper = alignment.rfind("upper", 0) == 0;
     const bool lower = alignment.rfind("lower", 0) == 0;
     style.align = left ? TextStyle::Align::left : right ? TextStyle::Align::right : TextStyle::Align::centre;
-    if (wrap) {
+    // A line break in the text always breaks the line; unwrapped, the font would draw it as a box.
+    if (wrap || text.find('\n') != std::string::npos) {
         style.wrapWidth = std::max(1, static_cast<int>(r.size.x * scale));
     } else if (bestFit) {
         int w = 0, h = 0;
