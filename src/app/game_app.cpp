@@ -173,7 +173,9 @@ bool GameApp::setUp(std::string& error) {
 
     const fs::path dataDir = options_.dataDir.empty() ? defaultDataDir() : fs::path(options_.dataDir);
     world.log().setEcho(options_.verbose);
-    world.log().info("Random seed " + std::to_string(options_.seed));
+    // A seed taken from the clock is told, so that a run worth seeing again can be replayed with --seed.
+    if (!options_.headless && !options_.seedGiven)
+        world.log().info("Random seed " + std::to_string(options_.seed));
     if (std::string why; logFile_.open(dataDir, why)) {
         world.log().setSink([this](Log::Level level, std::string_view line) { logFile_.write(level, line); });
         if (options_.crashReport) installCrashReport(logFile_.descriptor());
