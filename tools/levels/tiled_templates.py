@@ -93,7 +93,7 @@ def convert_object(o, map_dir):
             # The rectangle's bottom-left corner, turned with it about its top-left one.
             h = o["height"]
             x, y = x - h * s, y + h * c
-    out["x"], out["y"] = round(x, 4), round(y, 4)
+    out["x"], out["y"] = x, y
     if kind == "rectangle" and (o["width"] != tpl["width"] or o["height"] != tpl["height"]):
         out["width"], out["height"] = o["width"], o["height"]
     if o.get("rotation"):
