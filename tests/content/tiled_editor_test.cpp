@@ -115,16 +115,14 @@ TEST(TiledEditor, TiledDrawsAShippedMapAsTheGameDoes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path dir = fs::temp_directory_path() / ("pawline_tmx_compare_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "Levels");
-    const fs::path map = dir / "Levels" / "Level1.tmj";
-    fs::copy_file(fs::path(PAWLINE_ASSETS_DIR) / "Levels" / "Level1.tmj", map);
-    ASSERT_EQ(runProgram({"python3", PAWLINE_TEST_DATA_DIR "/../../tools/levels/tiled_templates.py",
-                          "--pawline", PAWLINE_BINARY, map.string()}),
-              0);
+    fs::create_directories(dir);
+    const fs::path map = fs::path(PAWLINE_ASSETS_DIR) / "Levels" / "Level1.tmj";
     nlohmann::json doc = nlohmann::json::parse(readText(map));
+    int templated = 0;
     for (auto& layer : doc["layers"]) {
         for (auto& o : layer["objects"]) {
             if (!o.contains("template")) continue;
+            ++templated;
             std::string error;
             auto tpl =
                 readTiledTemplate(map.parent_path() / o["template"].get<std::string>(), "template", error);
@@ -133,6 +131,7 @@ TEST(TiledEditor, TiledDrawsAShippedMapAsTheGameDoes) {
             o.erase("template");
         }
     }
+    EXPECT_GT(templated, 0) << "the shipped map places its objects from the Tiled templates";
     for (auto& ts : doc["tilesets"])
         ts["source"] = (fs::path(PAWLINE_ASSETS_DIR) / "Tiled" / "pawline.tsj").string();
     const fs::path detached = dir / "Detached.tmj";
