@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: play test build build-all setup dev-setup install package package-test icons fuzz fuzz-long bench \
-	debug-test levels soak soak-debug tiled
+	debug-test levels soak soak-debug tiled web web-build web-test web-bench
 
 setup:
 	@scripts/setup.sh
@@ -112,3 +112,26 @@ fuzz-long: dev-setup
 # drawn by the game itself into assets/Tiled (kept in the repository; run again when a template's look changes).
 tiled: build
 	@SDL_AUDIODRIVER=dummy build/release/src/app/pawline --export-tiled assets/Tiled
+
+# The browser build (build/web: index.html, pawline.js, pawline.wasm, pawline.data). scripts/web-setup.sh
+# installs emscripten, chromium and the npm test driver and builds the libraries from Debian's sources once
+# (kept in build/web-deps). make web serves the page on 127.0.0.1 (WEB_ARGS="--port 9000"); make web-test
+# plays it in headless Chromium (screenshots in build/web-test); make web-bench measures it.
+WEB_BUILD := build/web-cmake
+WEB_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
+
+web-build:
+	@scripts/web-setup.sh
+	@eval "$$(scripts/web-setup.sh --env)" && \
+		{ [ -f $(WEB_BUILD)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+			-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/web-toolchain.cmake > /dev/null; } && \
+		cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
+
+web: web-build
+	@node web/serve.mjs $(WEB_ARGS)
+
+web-test: web-build
+	@cd web && node tests/run.mjs
+
+web-bench: web-build build
+	@cd web && node tests/bench.mjs

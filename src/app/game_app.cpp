@@ -1,12 +1,10 @@
 #include "app/game_app.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/demo_components.h"
 #include "app/tiled_export.h"
@@ -17,9 +15,11 @@
 #include "platform/audio/haptics.h"
 #include "platform/audio/install.h"
 #include "platform/content/content.h"
+#include "platform/content/page_hooks.h"
 #include "platform/content/state_dump.h"
 #include "platform/core/crash_report.h"
 #include "platform/core/game_object.h"
+#include "platform/core/host_loop.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
 #include "platform/input/input.h"
@@ -291,6 +291,7 @@ bool GameApp::setUp(std::string& error) {
         error = "scene '" + first + "': " + why;
         return false;
     }
+    exposeToPage(world);
     return true;
 }
 
@@ -509,38 +510,43 @@ int GameApp::runHeadless(std::string& error) {
 }
 
 int GameApp::runWindow(std::string& error) {
-    using Clock = std::chrono::steady_clock;
-    long framesRun = 0;
-    double gameSeconds = 0.0;
-    auto last = Clock::now();
+    StateDump::addSection("frameLoop", [](World&) {
+        const HostLoopStats stats = hostLoopStats();
+        return json{
+            {"frames", stats.frames},
+            {"busyMs", stats.busyMs},
+            {"msPerFrame", stats.frames > 0 ? stats.busyMs / static_cast<double>(stats.frames) : 0.0}};
+    });
     const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
     auto* window = dynamic_cast<WindowTarget*>(&renderer_->target());
-    while (!bounded || !shouldStop(framesRun, gameSeconds)) {
-        if (!renderer_->pumpEvents(*world_)) break;
-        if (!applyScriptEvents(gameSeconds, error)) return 2;
-        const auto now = Clock::now();
-        // A stalled frame (window dragged, debugger) counts as at most a tenth of a second.
-        double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-        last = now;
-        // Minimised or behind another window, the game stands still as a phone's does in the background:
-        // its frames go on slowly (so the pause reaches the game and the window redraws) with no time.
-        const bool inFront = !window || window->active();
-        if (!inFront) dt = 0.0;
-        noteCrashContext(world_->sceneName(), world_->time().frameCount);
-        if (level_ && framesRun % 15 == 0 && level_->changedOnDisk()) restartLevelUnderTest();
-        stats_.beginFrame();
-        world_->frame(static_cast<float>(dt));
-        stats_.endFrame();
-        if (frameObserver_) frameObserver_();
-        gameSeconds += dt;
-        ++framesRun;
-        if (quitRequested()) break;
-        const double frameBudget = inFront ? 1.0 / std::max(1, world_->time().targetFrameRate) : 0.1;
-        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < frameBudget)
-            std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
-    }
-    return finish(error);
+    // Minimised or behind another window, the game stands still as a phone's does in the background: its
+    // frames go on slowly (so the pause reaches the game and the window redraws) with no time.
+    auto inFront = [window] { return !window || window->active(); };
+    runHostLoop(
+        [this, bounded, inFront](double dt) {
+            if (bounded && shouldStop(windowFrames_, windowSeconds_)) return false;
+            if (!renderer_->pumpEvents(*world_)) return false;
+            if (!applyScriptEvents(windowSeconds_, loopError_)) {
+                loopStatus_ = 2;
+                return false;
+            }
+            if (!inFront()) dt = 0.0;
+            noteCrashContext(world_->sceneName(), world_->time().frameCount);
+            if (level_ && windowFrames_ % 15 == 0 && level_->changedOnDisk()) restartLevelUnderTest();
+            stats_.beginFrame();
+            world_->frame(static_cast<float>(dt));
+            stats_.endFrame();
+            if (frameObserver_) frameObserver_();
+            windowSeconds_ += dt;
+            ++windowFrames_;
+            return !quitRequested();
+        },
+        [this, inFront] { return inFront() ? 1.0 / std::max(1, world_->time().targetFrameRate) : 0.1; },
+        [this] {
+            if (loopStatus_ == 0) loopStatus_ = finish(loopError_);
+        });
+    error = loopError_;
+    return loopStatus_;
 }
 
 void GameApp::rememberWindow() {

@@ -83,6 +83,11 @@ private:
     FrameStats stats_;
     std::vector<std::string> scenesVisited_;  ///< headless runs: each scene in the order it was shown
     LogFile logFile_;                         ///< this run's pawline.log in the data folder
+    // A windowed run's frames so far, and how it ended (kept here: the browser runs them after run returns).
+    long windowFrames_ = 0;
+    double windowSeconds_ = 0.0;
+    int loopStatus_ = 0;
+    std::string loopError_;
 };
 
 }  // namespace pawline

@@ -1,10 +1,11 @@
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/core/host_loop.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
@@ -24,22 +25,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     options->crashReport = true;
-    if (!options->headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            std::fprintf(stderr, "pawline: no display found, running the headless demo instead\n");
-            GameApp::useHeadlessDemo(*options);
-        }
+    if (!options->headless && !hostHasDisplay()) {
+        std::fprintf(stderr, "pawline: no display found, running the headless demo instead\n");
+        GameApp::useHeadlessDemo(*options);
     }
-    GameApp app(std::move(*options));
+    // On the heap: in a browser the page's frames go on using the game after main has been left.
+    auto app = std::make_unique<GameApp>(std::move(*options));
     // Errors quote files and the command line: each is printed as one line.
-    if (!app.setUp(error)) {
+    if (!app->setUp(error)) {
         std::fprintf(stderr, "pawline: %s\n", printableLine(error).c_str());
         return 2;
     }
-    const int status = app.run(error);
+    const int status = app->run(error);
     if (status != 0) std::fprintf(stderr, "pawline: %s\n", printableLine(error).c_str());
-    if (status == 0 && app.isDemo()) std::printf("%s\n", app.demoSummary().c_str());
+    if (status == 0 && app->isDemo()) std::printf("%s\n", app->demoSummary().c_str());
     return status;
 }

@@ -8,6 +8,7 @@
 #include "drawing/stroke_outline.h"
 #include "drawing/target.h"
 #include "meta/audio_manager.h"
+#include "platform/core/compat.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"
@@ -38,9 +39,7 @@ AudioSource* drawingSoundSource() {
 }
 
 std::string bareNumber(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+    return shortestFloatText(value);
 }
 
 }  // namespace

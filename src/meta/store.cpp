@@ -49,7 +49,7 @@ void registerStoreActions(UiActions& actions) {
         {"Store.UnLockHives", &Store::UnLockHives},
         {"Store.Select", &Store::Select}};
     for (const auto& [name, method] : indexed) {
-        actions.add<Store>(name, [method](Store& s, const std::string& arg) {
+        actions.add<Store>(name, [method = method](Store& s, const std::string& arg) {
             if (auto index = actionInt(s, arg)) (s.*method)(*index);
         });
     }

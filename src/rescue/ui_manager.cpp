@@ -123,7 +123,8 @@ void UIManager::awake() {
         {"UIManager.Mode", &UIManager::Mode},
     };
     for (auto& [name, method] : buttons) {
-        actions.add<UIManager>(name, [method](UIManager& ui, const std::string&) { (ui.*method)(); });
+        actions.add<UIManager>(name,
+                               [method = method](UIManager& ui, const std::string&) { (ui.*method)(); });
     }
 }
 

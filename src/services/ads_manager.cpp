@@ -166,7 +166,7 @@ void AdsManager::registerControls() {
         {"LoadRewardedAdMediation", &AdsManager::LoadRewardedAdMediation},
     };
     for (const auto& [name, call] : calls)
-        bind(name, [call](AdsManager& m, const std::string&) { (m.*call)(); });
+        bind(name, [call = call](AdsManager& m, const std::string&) { (m.*call)(); });
     bind("LoadAppOpenAd", [](AdsManager& m, const std::string& unit) {
         m.LoadAppOpenAd(unit.empty() ? m.AppOpenAdUnitId : unit);
     });

@@ -124,8 +124,8 @@ void SmashUIManager::awake() {
         {"SmashUIManager.CloseSkipAdPanel", &SmashUIManager::CloseSkipAdPanel},
     };
     for (auto [name, method] : bound) {
-        actions.add<SmashUIManager>(name,
-                                    [method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
+        actions.add<SmashUIManager>(
+            name, [method = method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
     }
 }
 

@@ -1,12 +1,10 @@
 #include "platform/render/text_cache.h"
 
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-#include <strings.h>
 
 #include <algorithm>
-#include <vector>
 
+#include "platform/render/font_files.h"
 #include "platform/render/pixel_runs.h"
 
 namespace pawline {
@@ -16,26 +14,8 @@ namespace {
 // Images not drawn for this many frames are released (a few seconds at 60 frames per second).
 constexpr uint64_t keepFrames = 180;
 
-// fontconfig is used by text caches only; the last one to go releases its configuration.
+// The font lookup is used by text caches only; the last one to go releases its configuration.
 int liveCaches = 0;
-
-// The game's own font folders, given again to every new fontconfig configuration.
-std::vector<std::string>& fontFolders() {
-    static std::vector<std::string> folders;
-    return folders;
-}
-bool foldersAdded = false;
-
-// Starts fontconfig (again, after the last cache released it) with the game's folders known.
-bool startFontconfig() {
-    if (!FcInit()) return false;
-    if (!foldersAdded) {
-        for (const std::string& folder : fontFolders())
-            FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
-        foldersAdded = true;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -69,42 +49,15 @@ TextCache::~TextCache() {
         if (font) TTF_CloseFont(font);
     }
     if (ttfStarted_) TTF_Quit();
-    if (--liveCaches == 0) {
-        FcFini();
-        foldersAdded = false;
-    }
+    if (--liveCaches == 0) releaseFontLookup();
 }
 
 bool TextCache::addFontFolder(const std::string& folder) {
-    fontFolders().push_back(folder);
-    if (!FcInit()) return false;
-    foldersAdded = true;
-    return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
+    return pawline::addFontFolder(folder);
 }
 
 std::string TextCache::findFontFile(const std::string& family) {
-    if (!startFontconfig()) return {};
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return {};
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* path = nullptr;
-        FcChar8* matchedFamily = nullptr;
-        // fontconfig always answers with some font; only take it when it is the family asked for, so the
-        // fallback chain below decides what stands in.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            const std::string got = reinterpret_cast<const char*>(matchedFamily);
-            const std::string wanted = family.substr(0, family.find(':'));
-            if (strcasecmp(got.c_str(), wanted.c_str()) == 0) file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
+    return pawline::findFontFile(family);
 }
 
 const std::string& TextCache::fileFor(const std::string& family) {
@@ -115,23 +68,8 @@ const std::string& TextCache::fileFor(const std::string& family) {
         if (!file.empty()) break;
         file = findFontFile(fallback);
     }
-    if (file.empty()) {
-        // Last resort: whatever fontconfig offers for a sans face.
-        if (startFontconfig()) {
-            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans"));
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-                FcChar8* path = nullptr;
-                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-                    file = reinterpret_cast<const char*>(path);
-                }
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
-        }
-    }
+    // Last resort: whatever sans face the machine offers.
+    if (file.empty()) file = anySansFontFile();
     return files_.emplace(family, file).first->second;
 }
 

@@ -58,10 +58,10 @@ public:
     void keepRuns(bool on) { keepRuns_ = on; }
     size_t imageCount() const { return images_.size(); }
 
-    /// The font file fontconfig picks for a family, or an empty string when there is none.
+    /// The font file for a family (platform/render/font_files.h), or an empty string when there is none.
     static std::string findFontFile(const std::string& family);
     /// Makes the fonts in a folder (those installed with the game) known before the system's own, so an
-    /// installed game looks the same on a machine without its fonts. False when fontconfig refuses it.
+    /// installed game looks the same on a machine without its fonts. False when the lookup refuses it.
     static bool addFontFolder(const std::string& folder);
 
 private:

@@ -228,10 +228,10 @@ bool WindowTarget::pumpEvents(Input* input) {
                     break;
                 }
                 if (e.type == SDL_FINGERUP) fingerDown_ = false;
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(window_, &ww, &wh);
-                const Vec2 at =
-                    toGamePixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                // SDL's renderer has already made the finger's position relative to its viewport, which
+                // is the game area (set in beginFrame and kept until the next frame's): 0..1 across it.
+                const Vec2 at{e.tfinger.x * static_cast<float>(viewport_.w),
+                              e.tfinger.y * static_cast<float>(viewport_.h)};
                 if (input) input->injectPointer(fingerDown_, at);
                 break;
             }

@@ -96,9 +96,15 @@ void AnalyticsSimulation::beginFrame(World& world) {
             ++it;
             continue;
         }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser page built without threads: the check completes here, on the main thread; what it
+        // posts to the job queue runs at the same point of the next frame as a worker's would.
+        if (it->onComplete) it->onComplete(settings_.status);
+#else
         workers_.emplace_back([handler = std::move(it->onComplete), status = settings_.status] {
             if (handler) handler(status);
         });
+#endif
         it = checks_.erase(it);
     }
 }

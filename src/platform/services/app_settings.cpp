@@ -4,15 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/compat.h"
+
 namespace pawline {
 
 namespace {
 
 bool parseNumber(std::string_view text, float& out) {
-    // from_chars for float is exact and ignores the locale, unlike strtof.
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    // Exact and independent of the locale, unlike strtof.
+    return parseFloatText(text, out) && std::isfinite(out);
 }
 
 bool parseInt(std::string_view text, int& out) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/services/browser_tab.h"
 
 extern char** environ;
 
@@ -63,6 +64,12 @@ bool UrlOpener::open(const std::string& address) {
         return true;
     }
 
+#ifdef __EMSCRIPTEN__
+    openInBrowserTab(address);
+    log_.info("Open address: " + address);
+    requests_.push_back({address, "opened"});
+    return true;
+#endif
     // An argument list straight to exec: no shell ever sees the address.
     std::string program = def_.program;
     std::string argument = address;

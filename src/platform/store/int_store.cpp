@@ -7,6 +7,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/store/saved_files.h"
+
 namespace pawline {
 
 namespace {
@@ -167,6 +169,7 @@ void IntStore::setInt(std::string_view key, int value) {
                    problem + "); its value is kept for this run only");
     }
     it->second.saved = written;
+    if (written) persistSavedFiles();
 }
 
 void IntStore::begin() {
