@@ -25,7 +25,7 @@
 
 #include "app/game_app.h"
 #include "app/input_script.h"
-#include "meta/global_values.h"
+#include "common/global_values.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"

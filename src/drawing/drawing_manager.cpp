@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/audio_manager.h"
 #include "drawing/adjustment.h"
 #include "drawing/freeze_moving.h"
 #include "drawing/stroke_outline.h"
 #include "drawing/target.h"
-#include "meta/audio_manager.h"
 #include "platform/core/compat.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"

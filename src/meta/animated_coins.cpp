@@ -1,8 +1,8 @@
 #include "meta/animated_coins.h"
 
-#include "meta/audio_manager.h"
-#include "meta/coin_wallet.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/coin_wallet.h"
+#include "common/saved_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"

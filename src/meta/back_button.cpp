@@ -1,7 +1,7 @@
 #include "meta/back_button.h"
 
+#include "common/menu_support.h"
 #include "meta/home_manager.h"
-#include "meta/menu_support.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"

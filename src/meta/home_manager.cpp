@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "meta/audio_manager.h"
-#include "meta/global_values.h"
-#include "meta/menu_support.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/global_values.h"
+#include "common/menu_support.h"
+#include "common/saved_keys.h"
 #include "meta/spining_wheel.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

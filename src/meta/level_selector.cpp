@@ -1,7 +1,7 @@
 #include "meta/level_selector.h"
 
-#include "meta/menu_support.h"
-#include "meta/saved_keys.h"
+#include "common/menu_support.h"
+#include "common/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"

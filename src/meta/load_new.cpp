@@ -1,6 +1,6 @@
 #include "meta/load_new.h"
 
-#include "meta/menu_support.h"
+#include "common/menu_support.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/network_status.h"

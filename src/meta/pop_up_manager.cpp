@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "meta/menu_support.h"
+#include "common/menu_support.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/application.h"

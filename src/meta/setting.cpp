@@ -1,8 +1,8 @@
 #include "meta/setting.h"
 
-#include "meta/audio_manager.h"
-#include "meta/menu_support.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/menu_support.h"
+#include "common/saved_keys.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"

@@ -1,9 +1,9 @@
 #include "meta/spining_wheel.h"
 
-#include "meta/audio_manager.h"
-#include "meta/global_values.h"
-#include "meta/menu_support.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/global_values.h"
+#include "common/menu_support.h"
+#include "common/saved_keys.h"
 #include "meta/store.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"

@@ -1,7 +1,7 @@
 #include "rescue/bee_cellular.h"
 
-#include "meta/saved_keys.h"
-#include "meta/skin_choice.h"
+#include "common/saved_keys.h"
+#include "common/skin_choice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "rescue/bee_controller.h"

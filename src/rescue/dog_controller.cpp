@@ -1,8 +1,8 @@
 #include "rescue/dog_controller.h"
 
-#include "meta/audio_manager.h"
-#include "meta/saved_keys.h"
-#include "meta/skin_choice.h"
+#include "common/audio_manager.h"
+#include "common/saved_keys.h"
+#include "common/skin_choice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

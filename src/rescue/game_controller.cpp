@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "common/saved_keys.h"
+#include "common/skin_choice.h"
 #include "drawing/drawing_manager.h"
-#include "meta/saved_keys.h"
-#include "meta/skin_choice.h"
 #include "platform/content/content.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefab.h"

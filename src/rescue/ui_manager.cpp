@@ -3,8 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "common/audio_manager.h"
 #include "drawing/drawing_manager.h"
-#include "meta/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

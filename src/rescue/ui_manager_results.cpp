@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "meta/audio_manager.h"
-#include "meta/coin_wallet.h"
+#include "common/audio_manager.h"
+#include "common/coin_wallet.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

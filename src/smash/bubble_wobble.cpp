@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
 

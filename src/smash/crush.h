@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 #include "platform/core/prefab.h"
 #include "platform/core/ref.h"
 

@@ -1,8 +1,8 @@
 #include "smash/smash_level_selector.h"
 
-#include "meta/audio_manager.h"
-#include "meta/global_values.h"
-#include "meta/menu_support.h"
+#include "common/audio_manager.h"
+#include "common/global_values.h"
+#include "common/menu_support.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"

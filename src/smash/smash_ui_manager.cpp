@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "meta/audio_manager.h"
-#include "meta/global_values.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/global_values.h"
+#include "common/saved_keys.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/render/animator.h"

@@ -1,10 +1,10 @@
 // The end of a Vidu Re Rivar level: win and fail screens, the coin reward, the spin wheel.
 #include <cmath>
 
-#include "meta/audio_manager.h"
-#include "meta/coin_wallet.h"
-#include "meta/global_values.h"
-#include "meta/saved_keys.h"
+#include "common/audio_manager.h"
+#include "common/coin_wallet.h"
+#include "common/global_values.h"
+#include "common/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_manager.h"

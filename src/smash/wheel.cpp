@@ -1,6 +1,6 @@
 #include "smash/wheel.h"
 
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody_2d.h"

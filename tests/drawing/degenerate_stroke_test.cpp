@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 
 namespace pawline::test {
 namespace {

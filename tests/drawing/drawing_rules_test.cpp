@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "drawing/freeze_moving.h"
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/target_joint_2d.h"
 #include "platform/render/sprite_renderer.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 
 namespace pawline::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "drawing/adjustment.h"
 #include "drawing/destroy_path.h"
 #include "drawing/freeze_moving.h"
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 #include "platform/physics/physics_material_2d.h"
 #include "drawing/hand_script.h"
 

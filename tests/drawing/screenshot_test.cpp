@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 #include "support/saved_picture.h"
 #include "support/virtual_display.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "drawing/stroke_outline.h"
-#include "drawing_test_support.h"
+#include "support/drawing_scene.h"
 #include "platform/physics/physics_material_2d.h"
 
 namespace pawline::test {

@@ -1,4 +1,4 @@
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 
 #include <gtest/gtest.h>
 

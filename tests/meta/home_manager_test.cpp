@@ -1,9 +1,9 @@
 #include "meta/home_manager.h"
 
-#include "menu_test_support.h"
-#include "meta/global_values.h"
+#include "common/global_values.h"
+#include "common/saved_keys.h"
+#include "support/menu_scene.h"
 #include "meta/load_new.h"
-#include "meta/saved_keys.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
 

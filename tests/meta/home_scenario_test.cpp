@@ -1,6 +1,6 @@
 // The home screen end to end through the `pawline` binary: scripts of taps and keys, the state dump.
 
-#include "menu_test_support.h"
+#include "support/menu_scene.h"
 
 namespace pawline::test {
 namespace {

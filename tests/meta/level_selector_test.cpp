@@ -1,8 +1,8 @@
 #include "meta/level_selector.h"
 
-#include "menu_test_support.h"
-#include "meta/global_values.h"
-#include "meta/saved_keys.h"
+#include "common/global_values.h"
+#include "common/saved_keys.h"
+#include "support/menu_scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "menu_test_support.h"
+#include "common/saved_keys.h"
+#include "support/menu_scene.h"
 #include "meta/animated_coins.h"
 #include "meta/character_jump.h"
-#include "meta/saved_keys.h"
 #include "meta/title_animation.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui_image.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_test_support.h"
+#include "support/menu_scene.h"
 #include "support/saved_picture.h"
 
 namespace pawline::test {

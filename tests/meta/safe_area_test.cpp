@@ -1,4 +1,4 @@
-#include "menu_test_support.h"
+#include "support/menu_scene.h"
 #include "meta/home_manager.h"
 #include "meta/safe_area_panel.h"
 #include "platform/input/camera.h"

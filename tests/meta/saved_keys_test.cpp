@@ -1,11 +1,11 @@
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "meta/global_values.h"
+#include "common/global_values.h"
 #include "platform/core/log.h"
 #include "platform/store/int_store.h"
 #include "platform/store/prefs.h"

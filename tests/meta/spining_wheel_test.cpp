@@ -4,11 +4,11 @@
 
 #include <map>
 
+#include "common/global_values.h"
+#include "common/saved_keys.h"
 #include "meta/animated_coins.h"
-#include "meta/global_values.h"
-#include "meta/saved_keys.h"
 #include "meta/store.h"
-#include "meta_scene.h"
+#include "support/menu_scene.h"
 #include "platform/content/content.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"

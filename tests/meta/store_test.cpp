@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "meta/saved_keys.h"
-#include "meta_scene.h"
+#include "common/saved_keys.h"
+#include "support/menu_scene.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_particle_burst.h"

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/rigidbody_2d.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_test_support.h"
+#include "support/drawing_scene.h"
 #include "rescue/game_controller.h"
 #include "rescue/ui_manager.h"
 

@@ -2,7 +2,7 @@
 // screen's interstitial 3 s after it opens, and the triple reward paid by a rewarded video watched to its
 // end.
 
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 #include "platform/content/content.h"
 #include "platform/services/ad_network_simulation.h"
 #include "services/ads_manager.h"

@@ -1,7 +1,7 @@
 // The level flow: HUD set-up, countdown, win and fail screens, the reward, the level counter and the spin
 // wheel after every fourth win.
 
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 #include "meta/spining_wheel.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui_image.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "meta/global_values.h"
+#include "common/global_values.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/camera.h"

@@ -1,10 +1,10 @@
-#include "meta/coin_wallet.h"
+#include "common/coin_wallet.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 #include "platform/store/prefs.h"
 
 namespace pawline {

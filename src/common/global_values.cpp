@@ -1,6 +1,6 @@
-#include "meta/global_values.h"
+#include "common/global_values.h"
 
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 #include "platform/store/prefs.h"
 
 namespace pawline {

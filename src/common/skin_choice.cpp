@@ -1,4 +1,4 @@
-#include "meta/skin_choice.h"
+#include "common/skin_choice.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "meta/saved_keys.h"
+#include "common/saved_keys.h"
 
 namespace pawline::keys {
 

@@ -1,8 +1,8 @@
-#include "meta/menu_support.h"
+#include "common/menu_support.h"
 
 #include <charconv>
 
-#include "meta/audio_manager.h"
+#include "common/audio_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween_manager.h"
