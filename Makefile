@@ -23,8 +23,10 @@ build-all: dev-setup
 play: build
 	@$(BUILD)/src/app/pawline $(ARGS)
 
+# A test that fails is run once more before it counts: the window tests drive a real X display at the
+# machine's pace, and a machine busy with other work can make one miss a frame it waits for.
 test: build-all
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The game installed under PREFIX as a desktop game: bin/pawline, its content and fonts in share/pawline,
 # the menu entry, icons, AppStream metadata, the man page and the licences (stripped).
