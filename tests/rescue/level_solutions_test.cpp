@@ -125,7 +125,10 @@ TEST_P(WeakAttemptLoses, NoStrokeAndAStrokeFarFromTheDogs) {
         run.seconds = farStroke(run.events) + countdownOf(level.number) + 1.6;
         const RunnerResult r = runLevel(dir, run);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(stateOf(r), 2) << "a stroke that shields nothing does not win";
+        // Love dogs that meet after a sting leave the state at FINISH on a lost level, so there the
+        // missing stars and the Fail card tell the loss.
+        if (std::string(level.set) != "love")
+            EXPECT_NE(stateOf(r), 2) << "a stroke that shields nothing does not win";
         EXPECT_EQ(starLine(r), "");
         EXPECT_TRUE(activeInScene(r, "Canvas/Fail"));
     }
