@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "support/piped_child.h"
+
 namespace pawline {
 namespace {
 
@@ -58,38 +60,9 @@ Saved readSaved(const fs::path& file) {
 }
 
 // The player process; its standard output is read through a pipe.
-struct Player {
-    pid_t pid = -1;
-    FILE* output = nullptr;
-
-    Player(const fs::path& dataDir, int wins) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(PAWLINE_SESSION_PLAYER, PAWLINE_SESSION_PLAYER, dataDir.c_str(),
-                  std::to_string(wins).c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        output = fdopen(fds[0], "r");
-    }
-    ~Player() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            wait();
-        }
-        if (output != nullptr) fclose(output);
-    }
-    int wait() {
-        int status = -1;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
-    }
+struct Player : testing_support::PipedChild {
+    Player(const fs::path& dataDir, int wins)
+        : PipedChild(PAWLINE_SESSION_PLAYER, {dataDir.string(), std::to_string(wins)}) {}
 };
 
 TEST(KillTest, ProgressSurvivesAKillAtAnyMomentWholeAndPaidOnce) {

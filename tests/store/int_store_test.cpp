@@ -16,6 +16,8 @@
 #include <regex>
 #include <string>
 
+#include "support/piped_child.h"
+
 namespace pawline {
 namespace {
 
@@ -56,46 +58,14 @@ std::string queryDirectly(const fs::path& file, const char* sql) {
 }
 
 // The helper process of store_writer.cpp, its standard output read through a pipe.
-struct Writer {
-    pid_t pid = -1;
-    FILE* output = nullptr;
-
-    Writer(const fs::path& file, int count) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(PAWLINE_STORE_WRITER, PAWLINE_STORE_WRITER, file.c_str(), std::to_string(count).c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        output = fdopen(fds[0], "r");
-    }
-    // A test that gave up early must not leave the writer running into a folder that is being removed.
-    ~Writer() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            wait();
-        }
-        if (output != nullptr) fclose(output);
-    }
+struct Writer : testing_support::PipedChild {
+    Writer(const fs::path& file, int count)
+        : PipedChild(PAWLINE_STORE_WRITER, {file.string(), std::to_string(count)}) {}
 
     /// The next index the writer reported, or -1 at the end of its output.
     int nextIndex() {
         int index = -1;
         return output != nullptr && std::fscanf(output, "%d", &index) == 1 ? index : -1;
-    }
-
-    /// Waits for the writer to end and returns its wait status.
-    int wait() {
-        int status = -1;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
     }
 };
 
