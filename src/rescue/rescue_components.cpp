@@ -10,6 +10,7 @@
 #include "drawing/hand_script.h"
 #include "rescue/level.h"
 #include "rescue/level_problem_card.h"
+#include "rescue/path_mover.h"
 #include "rescue/ui_manager.h"
 
 namespace pawline {
@@ -28,6 +29,7 @@ void registerRescueComponents(ComponentRegistry& registry) {
     registry.add<AssistanceHand>();
     registry.add<HandPath>();
     registry.add<LevelProblemCard>();
+    registry.add<PathMover>();
     StateDump::addStatic("HandScript.Hand", [] {
         GameObject* hand = HandScript::Hand.get();
         return hand ? nlohmann::json(hand->path()) : nlohmann::json(nullptr);
