@@ -17,7 +17,8 @@ from level_sets import ROOT
 
 ASSETS = ROOT / "assets"
 SCENERY = {"Prefabs/Ground", "Prefabs/Platform", "Prefabs/Wall", "Prefabs/Surface", "Prefabs/Lava", "Prefabs/Water",
-           "Prefabs/Spikes", "Prefabs/Glass", "Prefabs/ViduReRivar/Wall", "Prefabs/ViduReRivar/Spikes"}
+           "Prefabs/Spikes", "Prefabs/Glass", "Prefabs/MovingLava", "Prefabs/MovingSpikes", "Prefabs/MovingPlatform",
+           "Prefabs/ViduReRivar/Wall", "Prefabs/ViduReRivar/Spikes"}
 HAZARD_LOOKS = {"lava": "Prefabs/Lava", "water": "Prefabs/Water"}
 KINDS = {"int": {"number"}, "float": {"number"}, "bool": {"boolean"}, "string": {"string", "array", "object"},
          "file": {"string"}, "color": {"string", "array"}, "object": {"string", "null"}, "class": {"object"}}
