@@ -16,6 +16,11 @@ void OnOff::onDisable() {
     Component* drawing = MyDrawingManager.get();
     if (!drawing) return;
     GameObject& object = drawing->gameObject();
+    // A scene being taken down switches its panels off too: nothing is brought back to life then.
+    if (object.destroyed() || gameObject().destroyed()) return;
+    // A drawing already off has ended with its stroke (a touch that draws nothing leaves it on):
+    // switching it on again would let a second stroke be drawn while the dogs play.
+    if (!object.activeSelf()) return;
     object.setActive(false);
     object.setActive(true);
 }

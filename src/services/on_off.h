@@ -6,7 +6,8 @@
 namespace pawline {
 
 /// Resets the drawing when a panel closes: hiding the panel switches the drawing component's object off
-/// and on again at once (what the drawing does on that is its own affair; no field is cleared here).
+/// and on again at once (what the drawing does on that is its own affair; no field is cleared here). A
+/// drawing already switched off by its finished stroke stays off.
 class OnOff : public ComponentOf<OnOff> {
 public:
     const char* typeName() const override { return "OnOff"; }

@@ -108,6 +108,11 @@ TEST_F(GlueTest, ClosingAPanelSwitchesTheDrawingOffAndOnAgain) {
     plain.addComponent<OnOff>();
     plain.setActive(false);
     EXPECT_EQ(drawing.disables, 1);
+    // A drawing switched off by its finished stroke stays off: no second stroke while the dogs play.
+    drawingObject.setActive(false);
+    panel.setActive(true);
+    panel.setActive(false);
+    EXPECT_FALSE(drawingObject.activeSelf());
 }
 
 }  // namespace

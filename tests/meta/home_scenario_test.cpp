@@ -120,6 +120,53 @@ TEST_F(HomeScenario, EscapeAsksBeforeQuittingAndYesEndsTheRunWithStatusZero) {
     EXPECT_TRUE(logged);
 }
 
+/// An object's box in the game canvas's units (1080 wide); the ad network's canvas is 360 wide.
+struct Box {
+    double left, bottom, right, top;
+    bool overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+Box boxOf(const RunnerResult& r, const std::string& path, double unit = 1.0) {
+    const json& o = r.object(path);
+    const json& rect = RunnerResult::componentOf(o, "RectTransform");
+    const double x = o["position"][0].get<double>() * unit, y = o["position"][1].get<double>() * unit;
+    const double w = rect["rectSize"][0].get<double>() * unit, h = rect["rectSize"][1].get<double>() * unit;
+    return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+
+// The quit question carries the medium rectangle between its question and its buttons; however the
+// question is put away, the rectangle goes with it.
+TEST_F(HomeScenario, TheQuitQuestionShowsTheMediumRectangleAndTakesItAway) {
+    const std::string rectangle = "AdNetworkSimulation/SafeArea/MediumRectangle1";
+    const std::string ads = "--app ads.fill-rate=1 --app ads.latency=0.2 ";
+    const RunnerResult asked =
+        runHeadless(dir, json::array({keyEvent(2.5, "Escape")}), ads + "--seconds 3.5");
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    ASSERT_TRUE(shown(asked, "Canvas/ExitPanel"));
+    ASSERT_TRUE(shown(asked, rectangle)) << "the rectangle came with the question";
+    const Box ad = boxOf(asked, rectangle, 1080.0 / 360.0);
+    for (const char* part : {"Question", "Yes", "No"}) {
+        EXPECT_FALSE(ad.overlaps(boxOf(asked, std::string("Canvas/ExitPanel/Card/") + part))) << part;
+    }
+    struct Way {
+        const char* name;
+        json event;
+    };
+    for (const Way& way :
+         {Way{"no", click(4.0, "Canvas/ExitPanel/Card/No")}, Way{"back", keyEvent(4.0, "Escape")}}) {
+        SCOPED_TRACE(way.name);
+        const RunnerResult closed =
+            runHeadless(dir, json::array({keyEvent(2.5, "Escape"), way.event}), ads + "--seconds 4.5");
+        ASSERT_EQ(closed.status, 0) << closed.err;
+        EXPECT_FALSE(shown(closed, "Canvas/ExitPanel"));
+        EXPECT_FALSE(shown(closed, rectangle)) << "the rectangle went with the question";
+    }
+    // The home screen itself shows none.
+    const RunnerResult home = runHeadless(dir, json::array(), ads + "--seconds 3.5");
+    EXPECT_FALSE(shown(home, rectangle));
+}
+
 TEST_F(HomeScenario, MusicSwitchedOffStaysOffAfterARestartAndInTheLevel) {
     const json off = {click(2.5, "Canvas/Home/SettingsButton"),
                       click(3.0, "Canvas/SettingPanel/Card/MusicRow/Toggle")};

@@ -161,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
                                                 click(1.0, "Canvas/SkipPanel/Panel/Close")})}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The skip offer's panel resets the drawing as it closes; once the stroke has set the dogs going, closing
+// it must not hand the player a second stroke.
+TEST_F(PlayerFaults, TheSkipOfferClosedWhileTheDogsPlayGivesNoSecondStroke) {
+    LevelRun run;
+    run.presets = {{"CurrentLevel", 0}};
+    const double lift = farStroke(run.events, 0.5);
+    run.events.push_back(click(lift + 0.3, "Canvas/HUD/Skip"));
+    run.events.push_back(click(lift + 0.8, "Canvas/SkipPanel/Panel/Close"));
+    const double second = scriptDrag(run.events, lift + 1.3, {2.0f, 2.0f}, {3.5f, 2.0f});
+    run.seconds = second + 0.3;
+    run.extra = "--offline";
+    const RunnerResult r = play(run);
+    ASSERT_EQ(stateOf(r), 1) << "the dogs play";
+    EXPECT_FALSE(activeInScene(r, "Canvas/SkipPanel"));
+    EXPECT_EQ(r.drawnBodies().size(), 1u) << "only the first stroke was drawn";
+    EXPECT_FALSE(r.object("DrawingManager").value("active", true)) << "drawing stays off";
+}
+
 // ---- one result, one reward ----
 
 struct TwoActions {
