@@ -83,7 +83,7 @@ TEST_F(HomeWindow, RateOpensTheStorePageThroughTheBrowserAndEscapeThenYesQuits) 
     tap(105, 830);  // the rate button, bottom left, above the banner
     tap(185, 595);  // the dialog's yes
     key("Escape");  // nothing is open now: the back button asks whether to quit
-    tap(185, 595);  // the exit question's yes
+    tap(185, 720);  // the exit question's yes, under the medium rectangle's place
     ASSERT_EQ(game->finish(), 0) << "quitting from the exit question is a clean end";
     const RunnerResult r = dump();
     const nlohmann::json& doc = r.dump;
