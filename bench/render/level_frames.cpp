@@ -5,7 +5,10 @@
 // 10, 100 and 421 bees in the air (while they chase and after the game ended, when each waits to leave),
 // and what drawing one more bee costs.
 //
-//   render_levels_bench [classic|love|vrr|classic/27 ...] [--no-bees] [--only-bees]
+//   render_levels_bench [classic|love|vrr|classic/27 ...] [--no-bees] [--only-bees] [--frames N]
+//                       [--vectors]
+//                       (--frames N: only each level's first N frames, to profile its start; --vectors: every
+//                       sprite drawn as vectors, no caches)
 //   render_levels_bench --shots DIR    pictures of play through the caches and as vectors, compared
 
 #include <SDL2/SDL_image.h>
@@ -57,11 +60,16 @@ bool isResultSound(const SoundEvent& e) {
                                              e.clip.find("Sounds/fail") != std::string::npos);
 }
 
-bool playDrawn(const bench::LevelPlay& level, const fs::path& data, LevelFrames& out) {
+bool playDrawn(const bench::LevelPlay& level, const fs::path& data, long frames, bool vectorsOnly,
+               LevelFrames& out) {
     fs::remove_all(data);
     RunOptions options = level.options(data);
+    if (frames > 0) options.frames = frames;
     // A picture asked for gives the run the offscreen target; every frame is then drawn on it.
     options.screenshotFile = (data / "last.png").string();
+    // The game makes its sounds on a worker from the start, and a scene waits for them as it loads.
+    // Headless runs do not start it: the bench does, as a window would.
+    ClipPrefetch::start();
     GameApp app(options);
     std::string error;
     if (!app.setUp(error)) {
@@ -71,10 +79,7 @@ bool playDrawn(const bench::LevelPlay& level, const fs::path& data, LevelFrames&
     Renderer* renderer = rendererOf(app.world());
     if (!renderer) return false;
     renderer->setAutoRender(true);
-    // The game makes its sounds on a worker from the start; by a level, after the home screen and the
-    // loading screen, they are made. Headless runs do not start it: the bench starts it and waits.
-    ClipPrefetch::start();
-    ClipPrefetch::waitForAll();
+    if (vectorsOnly) renderer->painter().useSpriteCache(false);
     out.level = level.name();
     AudioSystem* audio = app.world().system<AudioSystem>();
     size_t soundsSeen = 0;
@@ -284,9 +289,15 @@ int run(int argc, char** argv) {
     std::vector<std::string> only;
     bool bees = true, levels = true;
     std::string shots;
+    long frames = 0;
+    bool vectorsOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
             shots = argv[++i];
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--vectors") == 0)
+            vectorsOnly = true;
         else if (std::strcmp(argv[i], "--no-bees") == 0)
             bees = false;
         else if (std::strcmp(argv[i], "--only-bees") == 0)
@@ -304,7 +315,7 @@ int run(int argc, char** argv) {
     if (levels) {
         for (const bench::LevelPlay& level : bench::shippedLevels(only)) {
             LevelFrames r;
-            if (!playDrawn(level, data, r)) return 1;
+            if (!playDrawn(level, data, frames, vectorsOnly, r)) return 1;
             results.push_back(std::move(r));
         }
         printLevels(results);

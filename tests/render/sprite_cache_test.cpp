@@ -147,6 +147,27 @@ TEST(SpriteCache, LinesCopiedFromImagesMatchTheirVectorsAndFollowChanges) {
     EXPECT_GT(cached.renderer->painter().spriteCache()->bytes(), 0u);
 }
 
+TEST(SpriteCache, TheWarmUpAfterASceneLoadsLeavesTheFirstFrameOnlyCopies) {
+    CachedScene vectors(false);
+    CachedScene cached(true);
+    // The warm-up draws the scene without showing it: every look it will ask for first is made then,
+    // poses and still lines too, and the first frame shown makes nothing and looks as the vectors do.
+    cached.renderer->sceneLoaded(cached.world);
+    SpriteCache& cache = *cached.renderer->painter().spriteCache();
+    const size_t made = cache.imageCount();
+    EXPECT_GT(made, 11u);
+    const size_t bytes = cache.bytes();
+    EXPECT_EQ(cached.renderer->framesDrawn(), 0u);
+    vectors.draw();
+    cached.draw();
+    EXPECT_EQ(cache.imageCount(), made);
+    EXPECT_EQ(cache.bytes(), bytes);
+    const auto d = testing::compareFrames(vectors.target->surface(), cached.target->surface());
+    SCOPED_TRACE(d.describe());
+    EXPECT_LT(d.meanChannel, 2.0);
+    EXPECT_LT(d.visibleShare, 0.02);
+}
+
 TEST(SpriteCache, TellsStillRecipesFromAnimatedOnes) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);

@@ -3,6 +3,7 @@
 #include "platform/input/camera.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/ui/ui_text.h"
 #include "support/frame_compare.h"
 #include "ui_fixture.h"
@@ -79,7 +80,7 @@ TEST_F(UiRenderFixture, TextIsDrawnInsideItsRectangle) {
 
 // Panels, buttons and bars are copied from images of their recipes; the screen must look as it does when
 // every one is drawn as vectors (a results screen: a header, stars, a filled bar, buttons with labels).
-TEST(UiRenderCache, CachedPanelsAndButtonsLookLikeVectorOnes) {
+void comparePanels(bool warmHidden) {
     auto build = [](testing::UiWorld& ui, bool cached, OffscreenTarget*& target) -> Renderer& {
         std::string error;
         auto t = OffscreenTarget::create(540, 960, error);
@@ -119,8 +120,23 @@ TEST(UiRenderCache, CachedPanelsAndButtonsLookLikeVectorOnes) {
     OffscreenTarget *vectors = nullptr, *cached = nullptr;
     Renderer& vectorRenderer = build(vectorsUi, false, vectors);
     Renderer& cachedRenderer = build(cachedUi, true, cached);
+    if (warmHidden) {
+        // The panel hidden when the scene loads, as a result panel is: the warm-up draws it once, and
+        // well after the time unused images are released it shows, copied from what the warm-up made.
+        for (testing::UiWorld* ui : {&vectorsUi, &cachedUi})
+            for (GameObject* child : ui->canvas->children()) child->setActive(false);
+        cachedRenderer.sceneLoaded(cachedUi.world);
+        for (int frame = 0; frame < 400; ++frame) cachedRenderer.drawFrame(cachedUi.world);
+        for (testing::UiWorld* ui : {&vectorsUi, &cachedUi})
+            for (GameObject* child : ui->canvas->children()) child->setActive(true);
+    }
     vectorsUi.frame();
     cachedUi.frame();
+    SpriteCache& cache = *cachedRenderer.painter().spriteCache();
+    const size_t warmed = cache.imageCount();
+    if (warmHidden) {
+        EXPECT_GT(warmed, 8u);
+    }
     for (int frame = 0; frame < 2; ++frame) {
         vectorRenderer.drawFrame(vectorsUi.world);
         cachedRenderer.drawFrame(cachedUi.world);
@@ -129,6 +145,17 @@ TEST(UiRenderCache, CachedPanelsAndButtonsLookLikeVectorOnes) {
         EXPECT_LT(d.meanChannel, 1.0);
         EXPECT_LT(d.visibleShare, 0.005);
     }
+    if (warmHidden) {
+        EXPECT_EQ(cache.imageCount(), warmed);
+    }
+}
+
+TEST(UiRenderCache, CachedPanelsAndButtonsLookLikeVectorOnes) {
+    comparePanels(false);
+}
+
+TEST(UiRenderCache, PanelsHiddenAtLoadAreMadeByTheWarmUpAndKeptTillTheyShow) {
+    comparePanels(true);
 }
 
 }  // namespace

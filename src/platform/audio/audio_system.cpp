@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_prefetch.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
@@ -102,6 +103,13 @@ void AudioSystem::silence(AudioSource& source) {
 
 void AudioSystem::volumeChanged(AudioSource& source) {
     if (source.voice_ >= 0) backend_->setVolume(source.voice_, source.volume());
+}
+
+void AudioSystem::sceneLoaded(World& world) {
+    if (!ClipPrefetch::started()) return;
+    ClipPrefetch::waitForAll();
+    for (AudioSource* source : world.findObjectsOfType<AudioSource>(true))
+        if (const auto& clip = source->clip()) clip->ready();
 }
 
 void AudioSystem::afterUpdate(World& world, float) {

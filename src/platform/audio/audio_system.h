@@ -47,6 +47,9 @@ public:
     size_t playingCount() const;
 
     void afterUpdate(World& world, float deltaTime) override;
+    /// When sounds are made ahead (a game in a window), waits for them and readies the new scene's
+    /// clips, so that its music and its win and fail sounds cost nothing in the frames that play them.
+    void sceneLoaded(World& world) override;
 
 private:
     friend class AudioSource;

@@ -60,6 +60,12 @@ void ClipPrefetch::start() {
 #endif
 }
 
+bool ClipPrefetch::started() {
+    Worker& w = worker();
+    std::lock_guard lock(w.mutex);
+    return w.started;
+}
+
 void ClipPrefetch::waitForAll() {
     Worker& w = worker();
     std::unique_lock lock(w.mutex);

@@ -15,6 +15,8 @@ class ClipPrefetch {
 public:
     /// Starts the worker; later calls do nothing.
     static void start();
+    /// Whether start() ran (and this build has threads).
+    static bool started();
     /// Blocks until every sound is made (benchmarks: the loading screen's time, passed at once).
     static void waitForAll();
     /// The samples made ahead for a name, waiting for them if need be; nullptr when the worker was not

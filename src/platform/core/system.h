@@ -22,6 +22,9 @@ public:
     virtual void sceneUnloading(World&) {}
     /// After a scene's objects are gone, before the next scene's are made.
     virtual void sceneUnloaded(World&) {}
+    /// After a scene's objects are made and awake, before its first frame: what the scene will need soon
+    /// (its pictures, its sounds) is made here, so its first frames do not pay for it.
+    virtual void sceneLoaded(World&) {}
 };
 
 }  // namespace pawline

@@ -316,6 +316,8 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     beginLoading();
     const bool ok = sceneBuilder_(*this, name, error);
     endLoading();
+    if (ok)
+        for (auto& s : systems_) s->sceneLoaded(*this);
     return ok;
 }
 

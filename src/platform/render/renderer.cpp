@@ -40,7 +40,15 @@ void Renderer::drawFrame(World& world) {
     target_->present();
 }
 
-void Renderer::compose(World& world) {
+void Renderer::sceneLoaded(World& world) {
+    SpriteCache* sprites = painter_->spriteCache();
+    if (!sprites) return;
+    sprites->beginWarm();
+    compose(world, true);
+    sprites->endWarm();
+}
+
+void Renderer::compose(World& world, bool warming) {
     target_->beginFrame();
     screenOf(world).setSize(target_->width(), target_->height());
     painter_->begin(target_->width(), target_->height());
@@ -49,9 +57,13 @@ void Renderer::compose(World& world) {
     for (auto& pass : passes_) {
         painter_->setTransform({});
         painter_->setTint({});
-        pass->draw(world, *painter_);
+        if (warming)
+            pass->warm(world, *painter_);
+        else
+            pass->draw(world, *painter_);
     }
     painter_->flush();
+    if (warming) return;
     painter_->text().endFrame();
     if (SpriteCache* sprites = painter_->spriteCache()) sprites->endFrame();
     ++framesDrawn_;

@@ -18,6 +18,8 @@ class RenderPass {
 public:
     virtual ~RenderPass() = default;
     virtual void draw(World& world, Painter& painter) = 0;
+    /// The warm-up after a scene loads: draws what the pass may draw later (hidden panels too).
+    virtual void warm(World& world, Painter& painter) { draw(world, painter); }
 };
 
 /// Draws each frame into its target (frame step 6): the main camera's background, every active renderer
@@ -30,6 +32,9 @@ public:
 
     void beginFrame(World& world) override;
     void render(World& world) override;
+    /// Draws the new scene once without showing it, hidden panels too, with every picture kept: its
+    /// first frame and its result panels copy images instead of drawing them the first time.
+    void sceneLoaded(World& world) override;
 
     /// Draws the world as it is now and presents it.
     void drawFrame(World& world);
@@ -49,8 +54,8 @@ public:
     const WorldView& view() const { return view_; }
 
 private:
-    /// Draws the frame into the target without presenting it.
-    void compose(World& world);
+    /// Draws the frame into the target without presenting it; `warming` draws hidden panels too.
+    void compose(World& world, bool warming = false);
     void drawBackground(World& world);
     void drawWorld(World& world);
 

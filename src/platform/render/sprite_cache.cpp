@@ -250,11 +250,11 @@ bool SpriteCache::drawUnchanged(Painter& painter, const void* owner, std::vector
         layer.look = std::move(look);
         layer.bounds = box;
         layer.since = layer.image.lastUsed = frame_;
-        return false;
+        if (!warming_) return false;
     }
     // A stroke being drawn pauses now and then for a frame: its image is made only once it has kept
     // its look for a few frames, not at every pause.
-    if (!layer.made && frame_ < layer.since + steadyFrames) return false;
+    if (!layer.made && frame_ < layer.since + steadyFrames && !warming_) return false;
     if (!layer.made) {
         software_ = painter.softwareTarget() != nullptr;
         if (bytes_ + static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u > budgetBytes) return false;
@@ -284,7 +284,7 @@ bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs&
     auto found = entries_.find(key);
     Entry* entry = found == entries_.end() ? nullptr : &found->second;
     if (!entry) {
-        if (!isStill) {
+        if (!isStill && !warming_) {
             // An animated look is kept only when it comes back.
             auto [it, inserted] = seen_.try_emplace(key, frame_);
             if (inserted) return false;
@@ -294,6 +294,7 @@ bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs&
         software_ = painter.softwareTarget() != nullptr;
         entry = make(key, args, scale, {fraction(t.tx), fraction(t.ty)});
         if (!entry) return false;
+        entry->pinned = warming_;
     }
     entry->lastUsed = frame_;
     if (!entry->texture) return true;  // a recipe that draws nothing at this size
@@ -359,10 +360,15 @@ bool SpriteCache::drawGradient(Painter& painter, int width, int height, Color to
     return true;
 }
 
+void SpriteCache::beginWarm() {
+    warming_ = true;
+    for (auto& [key, entry] : entries_) entry.pinned = false;
+}
+
 void SpriteCache::endFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + keepFrames < frame_) {
+        if (!it->second.pinned && it->second.lastUsed + keepFrames < frame_) {
             release(it->second);
             it = entries_.erase(it);
         } else {

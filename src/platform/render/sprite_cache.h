@@ -50,6 +50,11 @@ public:
                        const std::function<void(Painter&)>& recipe);
     /// Ends a frame: releases images unused for a while.
     void endFrame();
+    /// Between these, every look asked for is made at once (an animated pose, a still line), and the
+    /// sprites made are kept until the next warm-up however long they go unused: a scene's hidden
+    /// panels, drawn once after it loads, are still there when they show.
+    void beginWarm();
+    void endWarm() { warming_ = false; }
 
     size_t imageCount() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
@@ -71,6 +76,7 @@ private:
         Vec2 origin;                ///< where the sprite's centre lies in the texture, in pixels
         Vec2 scale;                 ///< pixels per local unit it was drawn at
         uint64_t lastUsed = 0;
+        bool pinned = false;                    ///< made by a warm-up: kept until the next one
         std::shared_ptr<const PixelRuns> runs;  ///< the same pixels, for a software target
         size_t bytes = 0;
     };
@@ -96,7 +102,8 @@ private:
     void release(Entry& entry);
 
     SDL_Renderer* renderer_;
-    bool software_ = false;  ///< the painter drawing now has a software target: images are kept as runs
+    bool software_ = false;
+    bool warming_ = false;  ///< the painter drawing now has a software target: images are kept as runs
     uint64_t frame_ = 0;
     size_t bytes_ = 0;
     std::map<Key, Entry> entries_;

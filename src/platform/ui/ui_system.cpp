@@ -49,13 +49,13 @@ Vec2 localPoint(UiSystem& ui, World& world, GameObject& object, Vec2 screenPixel
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::rootCanvases(World& world) const {
+std::vector<Canvas*> UiSystem::rootCanvases(World& world, bool hiddenToo) const {
     std::vector<Canvas*> out;
     for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
         const GameObject* parent = canvas->gameObject().parent();
         if (parent && parent->getComponentInParent<Canvas>())
             continue;  // a nested canvas is part of its parent's tree
-        if (canvas->isActiveAndEnabled()) out.push_back(canvas);
+        if (canvas->isActiveAndEnabled() || (hiddenToo && canvas->enabled())) out.push_back(canvas);
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -250,9 +250,20 @@ void UiSystem::draw(World& world, Painter& painter) {
     }
 }
 
+void UiSystem::drawHiddenToo(World& world, Painter& painter) {
+    layout(world);
+    drawingHidden_ = true;
+    const float screenHeight = static_cast<float>(screenOf(world).height());
+    for (Canvas* canvas : rootCanvases(world, true)) {
+        drawTree(world, painter, canvas->gameObject(), canvasToScreen(canvas->scaleFactor(), screenHeight),
+                 canvas->scaleFactor(), 0.0f);
+    }
+    drawingHidden_ = false;
+}
+
 void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx,
                         float scale, float dt) {
-    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (object.destroyed() || !(drawingHidden_ || object.activeInHierarchy())) return;
     painter.save();
     Affine toPixels = canvasToPx;
     const UiRect& rect = rectOf(object);
@@ -276,7 +287,7 @@ void UiSystem::drawTree(World& world, Painter& painter, GameObject& object, cons
     const Affine local = toPixels * objectMatrix(object);
     for (const auto& c : object.components()) {
         auto* graphic = dynamic_cast<UiGraphic*>(c.get());
-        if (!graphic || !c->isActiveAndEnabled()) continue;
+        if (!graphic || !(drawingHidden_ ? c->enabled() : c->isActiveAndEnabled())) continue;
         painter.setTransform(local);
         graphic->drawUi(painter, context);
     }

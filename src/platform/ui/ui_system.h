@@ -50,6 +50,9 @@ public:
 
     /// Draws every canvas; the Renderer's pass calls it.
     void draw(World& world, Painter& painter);
+    /// Draws every canvas with what is hidden in it too (result panels, cards): the Renderer's warm-up
+    /// after a scene loads, so that their pictures are made before they first show.
+    void drawHiddenToo(World& world, Painter& painter);
 
 private:
     struct Element {
@@ -60,7 +63,7 @@ private:
     };
 
     void layoutTree(GameObject& object, const UiRect& parentRect);
-    std::vector<Canvas*> rootCanvases(World& world) const;
+    std::vector<Canvas*> rootCanvases(World& world, bool hiddenToo = false) const;
     void collect(GameObject& object, std::vector<Element>& out) const;
     void drawTree(World& world, Painter& painter, GameObject& object, const Affine& canvasToPx, float scale,
                   float dt);
@@ -74,6 +77,7 @@ private:
     std::weak_ptr<GameObject> selected_;
     std::weak_ptr<GameObject> scrolling_;  ///< the scroll view watching the press in progress
     double lastDrawTime_ = -1.0;
+    bool drawingHidden_ = false;  ///< drawHiddenToo is drawing
     KeyboardNavigation keys_;
 };
 
@@ -82,6 +86,7 @@ class UiRenderPass : public RenderPass {
 public:
     explicit UiRenderPass(UiSystem& ui) : ui_(ui) {}
     void draw(World& world, Painter& painter) override { ui_.draw(world, painter); }
+    void warm(World& world, Painter& painter) override { ui_.drawHiddenToo(world, painter); }
 
 private:
     UiSystem& ui_;
