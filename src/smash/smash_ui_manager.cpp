@@ -127,17 +127,8 @@ void SmashUIManager::awake() {
         actions.add<SmashUIManager>(
             name, [method = method](SmashUIManager& ui, const std::string&) { (ui.*method)(); });
     }
-}
-
-void SmashUIManager::start() {
-    if (AudioManager* audio = AudioManager::instance.get()) {
-        if (AudioSource* music = audio->musicSource.get()) {
-            music->setClip(audio->childrenChristmas);
-            music->play();
-        }
-    }
-    if (GameObject* c = clock.get(); c && c->child(0)) clockText = c->child(0)->getComponentRef<UIText>();
-
+    // The level is placed as the scene loads, so that the scene is drawn once with it before its first
+    // frame (its pictures made ahead).
     // A level chosen on the way here (a tile, a replay, the next level) is played; otherwise the
     // furthest one reached.
     int wanted = chosenLevel > 0 ? chosenLevel : GlobalValues::SmashLevels();
@@ -158,6 +149,20 @@ void SmashUIManager::start() {
         timer.resize(static_cast<size_t>(wanted) + 1, fallbackCountdown);
     }
     LoadLevel();
+}
+
+void SmashUIManager::start() {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (AudioSource* music = audio->musicSource.get()) {
+            music->setClip(audio->childrenChristmas);
+            music->play();
+        }
+    }
+    if (GameObject* c = clock.get(); c && c->child(0)) clockText = c->child(0)->getComponentRef<UIText>();
+
+    // The level was placed as the scene loaded; one that cannot be played is refused now that the scene
+    // is up.
+    if (!refusedMessage_.empty()) refuseLevel(refusedFile_, refusedMessage_);
     if (Button* hint = hintButton.get()) hint->addListener([this] { HintButton(); });
     const SmashLevelManager* manager = level ? level->getComponent<SmashLevelManager>() : nullptr;
     numberOfLine = manager ? manager->totalLines : 1;
@@ -181,7 +186,8 @@ void SmashUIManager::LoadLevel() {
     const std::filesystem::path* levelFile = content ? content->levelFileFor(path) : nullptr;
     const std::string shown = levelFile ? levelFile->string() : path + ".tmj";
     if (!prefab || !prefab->root()) {
-        refuseLevel(shown, error.empty() ? shown + ": no level" : error);
+        refusedFile_ = shown;
+        refusedMessage_ = error.empty() ? shown + ": no level" : error;
         return;
     }
     GameObject& instance = world().instantiate(*prefab);
@@ -194,7 +200,8 @@ void SmashUIManager::LoadLevel() {
         problem = "the level has no enemy (Prefabs/ViduReRivar/Enemy): there is nothing to crush";
     if (!problem.empty()) {
         world().destroy(instance);
-        refuseLevel(shown, shown + ": " + problem);
+        refusedFile_ = shown;
+        refusedMessage_ = shown + ": " + problem;
         return;
     }
     level = Ref<GameObject>(instance.shared_from_this());

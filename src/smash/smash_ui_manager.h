@@ -29,6 +29,7 @@ public:
     void update() override;
 
     // Level flow.
+    /// Places the level's map (as the scene loads); one that cannot be played is noted for start.
     void LoadLevel();
     /// The level cannot be played: reported as a real error, the play stopped, the card shown.
     void refuseLevel(const std::string& file, const std::string& message);
@@ -123,6 +124,9 @@ public:
     bool winCardUnderWheel = false;
 
 private:
+    /// Why the level placed at load cannot be played (empty when it can), refused at start.
+    std::string refusedFile_, refusedMessage_;
+
     void setShown(const Ref<GameObject>& object, bool shown);
     static bool shownInHierarchy(const Ref<GameObject>& object);
     /// The spin wheel's panel is on screen: its slot is shown and the panel in it has not closed itself.

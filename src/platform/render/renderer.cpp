@@ -53,7 +53,7 @@ void Renderer::compose(World& world, bool warming) {
     screenOf(world).setSize(target_->width(), target_->height());
     painter_->begin(target_->width(), target_->height());
     drawBackground(world);
-    drawWorld(world);
+    drawWorld(world, warming);
     for (auto& pass : passes_) {
         painter_->setTransform({});
         painter_->setTint({});
@@ -85,7 +85,7 @@ void Renderer::drawBackground(World& world) {
     painter_->fillConvexPixels(corners, colors, false);
 }
 
-void Renderer::drawWorld(World& world) {
+void Renderer::drawWorld(World& world, bool hiddenToo) {
     const Camera* camera = Camera::main(world);
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
     const float halfHeight = camera ? std::max(camera->orthographicSize, 1e-4f) : 10.0f;
@@ -105,11 +105,11 @@ void Renderer::drawWorld(World& world) {
     };
     std::vector<Item> items;
     for (const auto& object : world.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        if (object->destroyed() || !(hiddenToo || object->activeInHierarchy())) continue;
         const auto& components = object->components();
         for (size_t i = 0; i < components.size(); ++i) {
             auto* drawable = dynamic_cast<Drawable*>(components[i].get());
-            if (drawable && components[i]->isActiveAndEnabled()) {
+            if (drawable && (hiddenToo ? components[i]->enabled() : components[i]->isActiveAndEnabled())) {
                 items.push_back({drawable->drawOrder(), object->order(), i, drawable});
             }
         }

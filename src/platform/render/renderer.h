@@ -57,7 +57,8 @@ private:
     /// Draws the frame into the target without presenting it; `warming` draws hidden panels too.
     void compose(World& world, bool warming = false);
     void drawBackground(World& world);
-    void drawWorld(World& world);
+    /// `hiddenToo`: hidden objects are drawn too (the warm-up: a background a level shows at start).
+    void drawWorld(World& world, bool hiddenToo = false);
 
     std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<Painter> painter_;  // after target_: destroyed first, while the SDL renderer lives
