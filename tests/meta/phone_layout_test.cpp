@@ -2,6 +2,7 @@
 // saved as a picture and its buttons are checked to lie inside the safe area and apart from each other.
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,21 +33,42 @@ struct Box {
     }
 };
 
-std::vector<Box> buttonsOf(const RunnerResult& r) {
+Box boxOf(const json& o) {
+    const json& rect = RunnerResult::componentOf(o, "RectTransform");
+    const double scale = o["scale"][0], x = o["position"][0], y = o["position"][1];
+    const double w = rect["rectSize"][0].get<double>() * scale, h = rect["rectSize"][1].get<double>() * scale;
+    const double px = rect["pivot"][0], py = rect["pivot"][1];
+    return {o["path"], x - w * px, y - h * py, x + w * (1 - px), y + h * (1 - py)};
+}
+
+/// The shown objects with a component of this type (and a rectangle) whose path starts with prefix.
+std::vector<Box> shownWith(const RunnerResult& r, const char* type, const std::string& prefix = "") {
     std::vector<Box> out;
     for (const auto& o : r.dump["objects"]) {
         const std::string path = o["path"];
         if (!o.value("activeInHierarchy", false) || path.rfind("AdNetworkSimulation", 0) == 0) continue;
-        if (RunnerResult::componentOf(o, "Button").empty()) continue;
-        const json& rect = RunnerResult::componentOf(o, "RectTransform");
-        if (rect.empty()) continue;
-        const double scale = o["scale"][0], x = o["position"][0], y = o["position"][1];
-        const double w = rect["rectSize"][0].get<double>() * scale,
-                     h = rect["rectSize"][1].get<double>() * scale;
-        const double px = rect["pivot"][0], py = rect["pivot"][1];
-        out.push_back({path, x - w * px, y - h * py, x + w * (1 - px), y + h * (1 - py)});
+        if (path.rfind(prefix, 0) != 0) continue;
+        if (RunnerResult::componentOf(o, type).empty()) continue;
+        if (RunnerResult::componentOf(o, "RectTransform").empty()) continue;
+        out.push_back(boxOf(o));
     }
     return out;
+}
+std::vector<Box> buttonsOf(const RunnerResult& r) {
+    return shownWith(r, "Button");
+}
+
+/// A level's script: level 1's solution (a win), or a short stroke far from level 3's dogs (a loss).
+json levelScript(bool win) {
+    if (win) {
+        std::ifstream file(PAWLINE_SOLUTIONS_DIR "/classic/1.json");
+        return json::parse(file)["events"];
+    }
+    json events = {{{"t", 0.5}, {"type", "down"}, {"world", {-5.0, 3.0}}}};
+    for (int i = 1; i <= 16; ++i)
+        events.push_back({{"t", 0.5 + i / 60.0}, {"type", "move"}, {"world", {-5.0 + 0.05 * i, 3.0}}});
+    events.push_back({{"t", 0.9}, {"type", "up"}, {"world", {-4.2, 3.0}}});
+    return events;
 }
 
 class PhoneLayout : public ::testing::TestWithParam<Phone> {};
@@ -57,17 +79,25 @@ TEST_P(PhoneLayout, ButtonsStayInsideTheSafeAreaAndApart) {
     struct Screen {
         const char* name;
         const char* options;
+        json script;
+        const char* banner;  // the result's banner, under the HUD and over the panel
     };
     for (const Screen& s :
-         {Screen{"home", "--scene Home"}, Screen{"level", "--scene Level --set CurrentLevel=0"}}) {
+         {Screen{"home", "--scene Home --seconds 1.2", json::array(), nullptr},
+          Screen{"level", "--scene Level --set CurrentLevel=0 --seconds 1.2", json::array(), nullptr},
+          // The buttons of a result come eight seconds after it.
+          Screen{"won", "--scene Level --set CurrentLevel=0 --seconds 22", levelScript(true),
+                 "Canvas/Complete/"},
+          Screen{"lost", "--scene Level --set CurrentLevel=2 --seconds 20", levelScript(false),
+                 "Canvas/Fail/"}}) {
         SCOPED_TRACE(s.name);
         const fs::path picture =
             fs::path(PAWLINE_TEST_OUTPUT_DIR) / (std::string(s.name) + "_" + nameOf(phone) + ".png");
         std::string options = std::string(s.options) +
-                              " --offline --seconds 1.2 --app screen=" + std::to_string(phone.width) + "x" +
+                              " --offline --app screen=" + std::to_string(phone.width) + "x" +
                               std::to_string(phone.height) + " --screenshot " + picture.string();
         if (phone.notch) options += " --app safe-area=100,80,0,0";
-        const RunnerResult r = runHeadless(dir, json::array(), options);
+        const RunnerResult r = runHeadless(dir, s.script, options);
         ASSERT_EQ(r.status, 0) << r.err;
         const testing_support::Picture shot(picture);
         ASSERT_TRUE(shot.ok());
@@ -86,6 +116,21 @@ TEST_P(PhoneLayout, ButtonsStayInsideTheSafeAreaAndApart) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(buttons[i].overlaps(buttons[j])) << buttons[i].path << " on " << buttons[j].path;
+        }
+        if (!s.banner) continue;
+        const std::vector<Box> banner = shownWith(r, "UIText", s.banner);
+        ASSERT_EQ(banner.size(), 1u) << "the result's banner shows";
+        EXPECT_GE(banner[0].bottom, bottom);
+        EXPECT_LE(banner[0].top, top);
+        std::vector<Box> beside = shownWith(r, "UIImage", "Canvas/HUD/");
+        for (const Box& b : shownWith(r, "UIText", "Canvas/HUD/")) beside.push_back(b);
+        for (const Box& b : shownWith(r, "UIImage", "Canvas/")) {
+            if (b.path.size() > 7 && b.path.compare(b.path.size() - 7, 7, "/Header") == 0)
+                beside.push_back(b);
+        }
+        for (const Box& b : beside) {
+            EXPECT_FALSE(banner[0].bottom < b.top && b.bottom < banner[0].top)
+                << "the banner's line crosses " << b.path << " [" << b.bottom << ", " << b.top << "]";
         }
     }
     fs::remove_all(dir);
