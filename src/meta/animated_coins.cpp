@@ -1,5 +1,7 @@
 #include "meta/animated_coins.h"
 
+#include <algorithm>
+
 #include "common/audio_manager.h"
 #include "common/coin_wallet.h"
 #include "common/saved_keys.h"
@@ -26,7 +28,18 @@ void AnimatedCoins::onEnable() {
     const int before = CoinWallet::balance();
     coins = CoinWallet::credit(coins) - before;
     shown_ = before;
+    count(-coins);
     if (totalEarning) totalEarning->text = std::to_string(shown_);
+}
+
+void AnimatedCoins::onDisable() {
+    // Hidden before its count ended: the other labels show the whole balance at once.
+    count(pending_);
+}
+
+void AnimatedCoins::count(int counted) {
+    pending_ -= counted;
+    uncounted_ -= counted;
 }
 
 std::vector<GameObject*> AnimatedCoins::coinObjects() const {
@@ -71,9 +84,15 @@ Sequence AnimatedCoins::fly() {
 }
 
 Sequence AnimatedCoins::countUp(int from, int amount) {
-    for (int i = 1; i <= amount; ++i) {
+    // One coin per physics step, quicker for a large shower: it ends within two seconds, before the panel
+    // that showed it closes.
+    const int step = std::max(1, (amount + 99) / 100);
+    for (int done = 0; done < amount;) {
         co_await NextFixedStep{};
-        shown_ = from + i;
+        const int counted = std::min(step, amount - done);
+        done += counted;
+        count(counted);
+        shown_ = from + done;
         if (totalEarning) totalEarning->text = std::to_string(shown_);
     }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "common/audio_manager.h"
+#include "common/coin_wallet.h"
 #include "common/global_values.h"
 #include "common/menu_support.h"
 #include "common/saved_keys.h"
+#include "meta/animated_coins.h"
 #include "meta/spining_wheel.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -56,7 +58,10 @@ void HomeManager::start() {
 }
 
 void HomeManager::update() {
-    if (totalEarning) totalEarning->text = std::to_string(Prefs::getInt(keys::coins));
+    // A coin shower on screen has credited its coins already; the counter counts up with it.
+    if (totalEarning) {
+        totalEarning->text = std::to_string(std::max(0, CoinWallet::balance() - AnimatedCoins::uncounted()));
+    }
 }
 
 void HomeManager::lockPressedButton() {

@@ -217,3 +217,59 @@ TEST(HomeBackKey, DoesNothingWhileTheWheelSpins) {
 
 }  // namespace
 }  // namespace pawline::test
+
+namespace pawline::test {
+namespace {
+
+// A spin that wins coins pays them at once, and the wheel's shower and the home screen's counter behind it
+// both count up from the old balance to the new one: neither shows the new balance before the coins fly.
+TEST(HomeCoinShower, CountsFromTheOldBalanceToTheNewOne) {
+    const fs::path dir = scratchDir("home_shower");
+    const std::string wheel = "Canvas/SpinWheelSlot/SpinWheelPanel";
+    const json script =
+        json::array({click(6.0, "Canvas/Home/SpinButton"), click(6.5, "Canvas/SpinWheelADPanel/Card/Yes"),
+                     click(9.5, wheel + "/SpinButton")});
+    const std::string options = std::string(quickAds) + " --set coins=1000 --seconds ";
+    auto labels = [&](const RunnerResult& r) {
+        return std::pair{r.component("Canvas/Home/CoinCounter/Coins", "UIText").value("text", ""),
+                         r.component(wheel + "/CoinShower/Balance", "UIText").value("text", "")};
+    };
+    // When the prize came: the frame the shower's sound started.
+    const RunnerResult spun = runHeadless(dir, script, options + "25");
+    ASSERT_EQ(spun.status, 0) << spun.err;
+    int prizeFrame = -1;
+    for (const auto& s : spun.dump["sounds"]) {
+        if (s["path"] == "AudioManager/CoinCollection" && s["action"] == "play") prizeFrame = s["frame"];
+    }
+    ASSERT_GT(prizeFrame, 0) << "the spin won coins";
+    const int after = spun.dump["prefs"]["coins"];
+    ASSERT_GT(after, 1000);
+
+    struct Moment {
+        double afterPrize;  // seconds
+        const char* what;
+        int shown;  // the balance both labels show
+    };
+    for (const Moment& m : {Moment{0.5, "the coins pop in", 1000}, Moment{4.5, "the count is done", after}}) {
+        SCOPED_TRACE(m.what);
+        fs::remove_all(dir / "data");
+        const double seconds = prizeFrame / 60.0 + m.afterPrize;
+        const RunnerResult r = runHeadless(dir, script, options + std::to_string(seconds));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.dump["prefs"]["coins"], after) << "paid in full at once";
+        ASSERT_TRUE(r.object(wheel + "/CoinShower").value("activeInHierarchy", false));
+        EXPECT_EQ(labels(r), std::pair(std::to_string(m.shown), std::to_string(m.shown)));
+    }
+    // Early in the count (a shower has at least ten coins) both labels show the same number, between the two.
+    fs::remove_all(dir / "data");
+    const RunnerResult counting =
+        runHeadless(dir, script, options + std::to_string(prizeFrame / 60.0 + 2.15));
+    const auto [home, shower] = labels(counting);
+    EXPECT_EQ(home, shower);
+    EXPECT_GT(std::stoi(home), 1000);
+    EXPECT_LT(std::stoi(home), after);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pawline::test
