@@ -19,13 +19,25 @@ struct Worker {
     std::vector<std::string> names;
     bool started = false;
     bool finished = false;
+    bool stopping = false;
     std::thread thread;
 
+    // The synthesizer's table is made before the worker, so that at exit it is destroyed after the worker
+    // has stopped its thread (statics go in the reverse order of their making).
+    Worker() { ClipSynthesizer::names(); }
     ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
         if (thread.joinable()) thread.join();
     }
     void run() {
         for (const std::string& name : names) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+            }
             std::string error;
             std::shared_ptr<const AudioClip> clip = ClipSynthesizer::make(name, error);
             std::lock_guard lock(mutex);
