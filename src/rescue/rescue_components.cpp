@@ -1,5 +1,6 @@
 #include "rescue/rescue_components.h"
 
+#include "drawing/hand_script.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/state_dump.h"
 #include "platform/core/game_object.h"
@@ -7,11 +8,11 @@
 #include "rescue/bee_controller.h"
 #include "rescue/dog_controller.h"
 #include "rescue/game_controller.h"
-#include "drawing/hand_script.h"
 #include "rescue/level.h"
 #include "rescue/level_problem_card.h"
 #include "rescue/path_mover.h"
 #include "rescue/ui_manager.h"
+#include "rescue/water_current.h"
 
 namespace pawline {
 
@@ -25,6 +26,7 @@ void registerRescueComponents(ComponentRegistry& registry) {
     registry.add<DogParrent>();
     registry.add<Glass>();
     registry.add<Spider>();
+    registry.add<WaterCurrent>();
     registry.add<HandScript>();
     registry.add<AssistanceHand>();
     registry.add<HandPath>();

@@ -117,6 +117,46 @@ TEST_F(RescueScenario, ClassicDogsThatTouchDoNothingAndTheCountdownWins) {
     EXPECT_EQ(RunnerResult::componentOf(dog, "DogController")["isPlayed"], false);
 }
 
+// A bar dropped onto water, read some seconds after the lift: how far it went and where it lies.
+struct Float {
+    int fixture;
+    const char* name;
+    double after;
+    double minMove, maxMove;  ///< its sideways travel
+};
+
+class FloatScenario : public RescueScenario, public ::testing::WithParamInterface<Float> {};
+
+TEST_P(FloatScenario, ALineOnWaterFloatsAndTheCurrentCarriesIt) {
+    const Float f = GetParam();
+    LevelRun run;
+    run.fixtures = true;
+    run.presets = {{"CurrentLevel", f.fixture - 1}};
+    // Fixture 11: a river (surface at y -7) running right at 1.5 a second, a rock standing in it from
+    // x 2.5; fixture 3: a still pool (surface at y -7.2).
+    lift = scriptDrag(run.events, 0.5, {-3.0f, -6.6f}, {-1.0f, -6.6f});
+    run.seconds = lift + f.after;
+    const RunnerResult r = runLevel(dir, run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string root = "Level" + std::to_string(f.fixture) + "(Clone)";
+    const auto lines = r.drawnBodies();
+    ASSERT_EQ(lines.size(), 1u);
+    const json& line = r.object(lines[0]);
+    const double moved = line["position"][0].get<double>();
+    EXPECT_GE(moved, f.minMove) << f.name;
+    EXPECT_LE(moved, f.maxMove) << f.name;
+    // It lies on the surface, flat: it neither sinks nor tips over.
+    EXPECT_NEAR(line["position"][1].get<double>(), -0.4, 0.25) << f.name;
+    EXPECT_NEAR(line["rotation"].get<double>(), 0.0, 0.1) << f.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Water, FloatScenario,
+    ::testing::Values(Float{11, "carried", 1.5, 0.8, 2.2},  // on its way, not yet at the current's speed
+                      Float{11, "stoppedByTheRock", 6.0, 3.3, 3.7},  // its right end against the rock
+                      Float{3, "stillWater", 2.0, -0.05, 0.05}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RescueScenario, GlassCracksAfterOneSecondAndBreaksAfterTwo) {
     const std::string pane = "Level5(Clone)/Scenery/Pane";
     const RunnerResult before = play(5, 0.6);
