@@ -129,11 +129,15 @@ def draw_area(set_name, number, folders):
         half_w, half_h = m["width"] * tw / 2, m["height"] * th / 2
         for layer in m.get("layers", []):
             for o in layer.get("objects", []):
-                if "DrawArea" in (o.get("type") or o.get("class") or "") and o.get("width") and o.get("height"):
+                kind = o.get("type") or o.get("class") or o.get("template") or ""
+                if "DrawArea" in kind and o.get("width") and o.get("height"):
+                    # A tile object (placed from a template) hangs from its bottom-left corner, a plain
+                    # rectangle from its top-left.
+                    top = o["y"] - o["height"] if ("gid" in o or "template" in o) else o["y"]
                     x0 = (o["x"] - half_w) / tw
                     x1 = (o["x"] + o["width"] - half_w) / tw
-                    y1 = (half_h - o["y"]) / th
-                    y0 = (half_h - o["y"] - o["height"]) / th
+                    y1 = (half_h - top) / th
+                    y0 = (half_h - top - o["height"]) / th
                     return (x0, y0, x1, y1)
     except (OSError, ValueError, KeyError, TypeError):
         pass
