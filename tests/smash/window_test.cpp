@@ -34,9 +34,9 @@ TEST(SmashWindow, MouseDrawsTheSolutionOfLevelOneAndTheWinScreenOpens) {
         {PAWLINE_BINARY, "--scene", "ViduReRivar", "--set", "SmashLevels=1", "--data-dir", data},
         dir / "first.json");
     ASSERT_EQ(pace.status, 0);
-    // The solution of level 1: a bar over the enemy.
+    // The solution of level 1: a short bar over the enemy in its cup.
     constexpr int steps = 24;
-    const Vec2 from{1.6f, 3.0f}, to{3.4f, 3.0f};
+    const Vec2 from{2.1f, 3.0f}, to{3.1f, 3.0f};
     std::vector<Pixel> path;
     for (int step = 0; step <= steps; ++step)
         path.push_back(pixelOf(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps))));
