@@ -48,10 +48,11 @@ package: dev-setup
 package-test: package
 	@scripts/package_test.sh $(BUILD)/packages
 
-# Tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leaks that system libraries keep to
+# the end, fontconfig's cache, are left out by tests/lsan.supp).
 debug-test: dev-setup
 	@scripts/build.sh debug $(JOBS)
-	@ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
 # Every fuzz target over a fixed number of runs from a fixed seed (so CI repeats what was checked here),
 # each within a time bound: the physics layer (random strokes and paths), and the content loaders (scene
