@@ -127,8 +127,9 @@ TEST_P(WeakAttemptLoses, NoStrokeAndAStrokeFarFromTheDogs) {
         ASSERT_EQ(r.status, 0) << r.err;
         // Love dogs that meet after a sting leave the state at FINISH on a lost level, so there the
         // missing stars and the Fail card tell the loss.
-        if (std::string(level.set) != "love")
+        if (std::string(level.set) != "love") {
             EXPECT_NE(stateOf(r), 2) << "a stroke that shields nothing does not win";
+        }
         EXPECT_EQ(starLine(r), "");
         EXPECT_TRUE(activeInScene(r, "Canvas/Fail"));
     }
