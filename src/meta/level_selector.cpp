@@ -12,6 +12,7 @@ namespace pawline {
 void LevelSelector::fields(FieldVisitor& v) {
     v("currentPage", currentPage);
     v("maxPage", maxPage);
+    v("levelCount", levelCount);
     v("itemList", itemList);
     v("pageText", pageText);
 }
@@ -31,6 +32,15 @@ void LevelSelector::RefreshItem() {
     const int page = currentPage;
     if (pageText) pageText->text = std::to_string(page + 1) + " / " + std::to_string(maxPage);
     refreshLevelTiles(itemList, page, [unlocked, page](int i) { return page * 8 + i <= unlocked; });
+    // The last page may be part full: a tile past the set would start level 1 again under a later number.
+    for (size_t i = 0; i < itemList.size(); ++i) {
+        if (GameObject* tile = itemList[i].get(); tile && !exists(page * 8 + static_cast<int>(i)))
+            tile->setActive(false);
+    }
+}
+
+bool LevelSelector::exists(int level) const {
+    return levelCount <= 0 || level < levelCount;
 }
 
 void LevelSelector::NextPage() {
@@ -47,7 +57,7 @@ void LevelSelector::PreviousPage() {
 
 void LevelSelector::GoToLevel(int index) {
     const int level = index + currentPage * 8;
-    if (level > Prefs::getInt(keys::unlockLevel)) return;
+    if (level > Prefs::getInt(keys::unlockLevel) || !exists(level)) return;
     playButtonSound();
     // Both mode flags go to 0, so the classic level is played whatever mode came before.
     Prefs::setInt(keys::currentLevel, level);

@@ -33,10 +33,17 @@ public:
     int currentPage = 0;
     /// The number of pages, set on the panel.
     int maxPage = 1;
+    /// How many levels the classic set has (the rescue scene's maxLevel): tiles past the last level are
+    /// hidden and do nothing. 0 shows every tile.
+    int levelCount = 0;
     /// The eight tile objects of a page in page order, each carrying a LevelItem.
     std::vector<Ref<GameObject>> itemList;
     /// Shows which page is up ("1 / 3"), when set.
     Ref<UIText> pageText;
+
+private:
+    /// Whether the level index is one of the set's.
+    bool exists(int level) const;
 };
 
 }  // namespace pawline

@@ -94,9 +94,10 @@ TEST(TiledEditor, TheExportedTilesetAndTemplatesAreTheGamesOwn) {
                 if (layer.contains("layers")) walk(layer["layers"]);
                 for (auto& o : layer.value("objects", nlohmann::json::array())) {
                     const std::string type = o.value("type", std::string());
-                    if (type.rfind("Prefabs/", 0) == 0)
+                    if (type.rfind("Prefabs/", 0) == 0) {
                         EXPECT_TRUE(fs::exists(shipped / "templates" / (type.substr(8) + ".tx")))
                             << map << ": " << type;
+                    }
                 }
             }
         };

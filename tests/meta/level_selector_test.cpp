@@ -2,13 +2,14 @@
 
 #include "common/global_values.h"
 #include "common/saved_keys.h"
-#include "support/menu_scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "rescue/ui_manager.h"
 #include "smash/level_item.h"
 #include "smash/smash_level_selector.h"
 #include "smash/smash_ui_manager.h"
+#include "support/game_runs.h"
+#include "support/menu_scene.h"
 
 namespace pawline::test {
 namespace {
@@ -18,14 +19,14 @@ struct Tile {
     bool locked;
 };
 
-/// What the eight tiles of a selector panel show.
+/// What the shown tiles of a selector panel show.
 std::vector<Tile> tilesOf(MenuScene& scene, const std::string& panel) {
     std::vector<Tile> out;
     for (int i = 0; i < 8; ++i) {
         const std::string tile = panel + "/Card/Tiles/Tile" + std::to_string(i);
         const auto* item = scene.component<LevelItem>(tile);
         EXPECT_NE(item, nullptr) << tile;
-        if (!item) continue;
+        if (!item || !scene.shown(tile)) continue;  // past the set's last level
         const bool locked = scene.shown(tile + "/Lock");
         EXPECT_EQ(scene.component<UIImage>(tile)->sprite, locked ? item->unDoneSpr : item->doneSpr) << tile;
         out.push_back({scene.component<UIText>(tile + "/Number")->text, locked});
@@ -58,6 +59,41 @@ TEST(LevelSelectorTest, TilesOpenUpToTheUnlockedLevel) {
         for (int p = 0; p < c.page; ++p) scene.tap("Canvas/LevelPanel/Card/Next");
         EXPECT_EQ(describe(tilesOf(scene, "Canvas/LevelPanel")), c.tiles);
     }
+}
+
+// The last page holds only the set's own levels, however far the player has come: a tile past the set
+// would start level 1 again under a later number.
+TEST(LevelSelectorTest, TheLastPageEndsWithTheSetsLastLevel) {
+    const auto levelScene =
+        nlohmann::json::parse(readText(fs::path(PAWLINE_ASSETS_DIR) / "Scenes" / "Level.json"));
+    int maxLevel = 0;
+    for (const auto& o : levelScene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "GameController") maxLevel = c["maxLevel"].get<int>();
+    ASSERT_GT(maxLevel, 0);
+
+    MenuScene scene({.presets = {{"UnlockLevel", 1000}, {"CurrentLevel", 3}}});
+    ASSERT_TRUE(scene.ok());
+    scene.tap("Canvas/Home/LevelsButton");
+    const auto* selector = scene.component<LevelSelector>("Canvas/LevelPanel");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->levelCount, maxLevel) << "the home screen's level panel knows the rescue set's size";
+    EXPECT_EQ(selector->maxPage, (maxLevel + 7) / 8);
+    for (int p = 0; p < selector->maxPage; ++p) scene.tap("Canvas/LevelPanel/Card/Next");
+
+    const int onLastPage = maxLevel - (selector->maxPage - 1) * 8;
+    for (int i = 0; i < 8; ++i) {
+        const std::string tile = "Canvas/LevelPanel/Card/Tiles/Tile" + std::to_string(i);
+        EXPECT_EQ(scene.shown(tile), i < onLastPage) << tile;
+    }
+    if (onLastPage < 8) {
+        scene.tap("Canvas/LevelPanel/Card/Tiles/Tile" + std::to_string(onLastPage));
+        scene.frames(2);
+        EXPECT_EQ(Prefs::getInt(keys::currentLevel), 3) << "a hidden tile plays nothing";
+        EXPECT_EQ(scene.world().sceneName(), "Home");
+    }
+    scene.tap("Canvas/LevelPanel/Card/Tiles/Tile" + std::to_string(onLastPage - 1));
+    EXPECT_EQ(Prefs::getInt(keys::currentLevel), maxLevel - 1) << "the last tile plays the last level";
 }
 
 TEST(LevelSelectorTest, LockedTileIsIgnoredAndOpenTilePlaysThatClassicLevel) {
