@@ -60,6 +60,18 @@ bool isResultSound(const SoundEvent& e) {
                                              e.clip.find("Sounds/fail") != std::string::npos);
 }
 
+/// Sets the level's run up and has it draw every frame; null (the reason printed) when it cannot start.
+Renderer* drawingEveryFrame(GameApp& app, const bench::LevelPlay& level) {
+    std::string error;
+    if (!app.setUp(error)) {
+        std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
+        return nullptr;
+    }
+    Renderer* renderer = rendererOf(app.world());
+    if (renderer) renderer->setAutoRender(true);
+    return renderer;
+}
+
 bool playDrawn(const bench::LevelPlay& level, const fs::path& data, long frames, bool vectorsOnly,
                LevelFrames& out) {
     fs::remove_all(data);
@@ -71,14 +83,8 @@ bool playDrawn(const bench::LevelPlay& level, const fs::path& data, long frames,
     // Headless runs do not start it: the bench does, as a window would.
     ClipPrefetch::start();
     GameApp app(options);
-    std::string error;
-    if (!app.setUp(error)) {
-        std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
-        return false;
-    }
-    Renderer* renderer = rendererOf(app.world());
+    Renderer* renderer = drawingEveryFrame(app, level);
     if (!renderer) return false;
-    renderer->setAutoRender(true);
     if (vectorsOnly) renderer->painter().useSpriteCache(false);
     out.level = level.name();
     AudioSystem* audio = app.world().system<AudioSystem>();
@@ -97,6 +103,7 @@ bool playDrawn(const bench::LevelPlay& level, const fs::path& data, long frames,
         }
     });
     last = Clock::now();
+    std::string error;
     return app.run(error) == 0;
 }
 
@@ -110,16 +117,11 @@ bool savePair(const bench::LevelPlay& level, double atSecond, const std::string&
         options.seconds = atSecond;
         options.screenshotFile = (dir / (name + (cached ? "-cached.png" : "-vectors.png"))).string();
         GameApp app(options);
-        std::string error;
-        if (!app.setUp(error)) {
-            std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
-            return false;
-        }
-        Renderer* renderer = rendererOf(app.world());
-        if (!renderer) return false;
         // Every frame drawn, as in play, so the caches hold what they would by then.
-        renderer->setAutoRender(true);
+        Renderer* renderer = drawingEveryFrame(app, level);
+        if (!renderer) return false;
         renderer->painter().useSpriteCache(cached);
+        std::string error;
         if (app.run(error) != 0) {
             std::fprintf(stderr, "%s: %s\n", level.name().c_str(), error.c_str());
             return false;
