@@ -9,7 +9,7 @@ namespace pawline {
 void SetPosition::start() {
     const Camera* camera = Camera::main(world());
     if (!camera) return;
-    const float halfWidth = camera->orthographicSize * camera->aspect();
+    const float halfWidth = camera->halfWidth();
     const Vec3 p = gameObject().position();
     gameObject().setPosition({side * (halfWidth + 0.5f), 0.0f, p.z});
 }

@@ -53,11 +53,29 @@ TEST_F(CameraFixture, FollowsCameraPositionSizeAndScreen) {
     EXPECT_FLOAT_EQ(camera->pixelsPerUnit(), 192.0f);
 }
 
-TEST_F(CameraFixture, AspectAndHalfWidthFollowTheScreen) {
-    EXPECT_FLOAT_EQ(camera->aspect(), 0.5625f);
-    EXPECT_FLOAT_EQ(camera->halfWidth(), 5.625f);
-    screenOf(world).setSize(1000, 2000);
-    EXPECT_FLOAT_EQ(camera->halfWidth(), 5.0f);  // a view 10 units wide
+TEST_F(CameraFixture, ATallPhoneKeepsTheViewsWidthAndBottomEdge) {
+    struct Case {
+        int width, height;
+        float minAspect;
+        float halfWidth, halfHeight;
+        Vec3 bottomLeft;  // the world point under the screen's bottom-left corner
+    };
+    // Levels are laid out 11.25 wide with their ground on the bottom edge: a 19.5:9 phone sees the same
+    // width and more sky above; a wider screen sees more at the sides.
+    for (const Case& c : {Case{540, 960, 0.5625f, 5.625f, 10, {-5.625f, -10, -10}},
+                          Case{1170, 2532, 0.5625f, 5.625f, 12.1731f, {-5.625f, -10, -10}},
+                          Case{1000, 2000, 0.5625f, 5.625f, 11.25f, {-5.625f, -10, -10}},
+                          Case{1000, 1000, 0.5625f, 10, 10, {-10, -10, -10}},
+                          Case{1000, 2000, 0.0f, 5, 10, {-5, -10, -10}}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " minAspect " << c.minAspect);
+        screenOf(world).setSize(c.width, c.height);
+        camera->minAspect = c.minAspect;
+        EXPECT_NEAR(camera->halfWidth(), c.halfWidth, 1e-4f);
+        EXPECT_NEAR(camera->halfHeight(), c.halfHeight, 1e-4f);
+        const Vec3 corner{0, static_cast<float>(c.height), 0};
+        expectNear(camera->screenToWorld(corner), c.bottomLeft);
+        expectNear(camera->worldToScreen(c.bottomLeft), corner);
+    }
 }
 
 TEST_F(CameraFixture, MainCameraIsTheActiveOneTagged) {

@@ -150,9 +150,9 @@ TEST(CharacterJumpTest, SidewaysHopsPauseIdleAndReturn) {
 TEST(SetPositionTest, ParksJustBeyondTheViewEdge) {
     MenuScene scene(effects());
     ASSERT_TRUE(scene.ok());
-    // A 500 x 1000 screen and half-height 10: the view is 10 units wide.
-    EXPECT_NEAR(scene.find("ParkedLeft")->position().x, -5.5f, 1e-4f);
-    EXPECT_NEAR(scene.find("ParkedRight")->position().x, 5.5f, 1e-4f);
+    // A 500 x 1000 screen is narrower than 9:16, so the view keeps its 11.25 units of width.
+    EXPECT_NEAR(scene.find("ParkedLeft")->position().x, -6.125f, 1e-4f);
+    EXPECT_NEAR(scene.find("ParkedRight")->position().x, 6.125f, 1e-4f);
     for (const char* name : {"ParkedLeft", "ParkedRight"}) EXPECT_EQ(scene.find(name)->position().y, 0.0f);
     EXPECT_EQ(scene.find("ParkedLeft")->position().z, 3.0f);
     EXPECT_EQ(scene.find("ParkedRight")->position().z, -4.0f);

@@ -107,6 +107,18 @@ TEST_P(PhoneLayout, ButtonsStayInsideTheSafeAreaAndApart) {
         const double unit = 1080.0 / phone.width;
         const double top = phone.height * unit - (phone.notch ? 100 * unit : 0.0);
         const double bottom = phone.notch ? 80 * unit : 0.0;
+        if (std::string(s.name) == "level") {
+            // The whole level is in view: its 11.25 units of width and its ground on the bottom edge.
+            int cameras = 0;
+            for (const auto& o : r.dump["objects"]) {
+                const json& camera = RunnerResult::componentOf(o, "Camera");
+                if (camera.empty()) continue;
+                ++cameras;
+                EXPECT_GE(camera["halfWidth"].get<double>(), 5.6249);
+                EXPECT_NEAR(camera["viewBottom"].get<double>(), -10.0, 1e-3);
+            }
+            EXPECT_EQ(cameras, 1);
+        }
         const std::vector<Box> buttons = buttonsOf(r);
         EXPECT_FALSE(buttons.empty());
         for (const Box& b : buttons) {

@@ -1,5 +1,7 @@
 #include "platform/input/camera.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/screen.h"
@@ -8,9 +10,12 @@ namespace pawline {
 
 void Camera::fields(FieldVisitor& v) {
     v("orthographicSize", orthographicSize);
+    v("minAspect", minAspect);
     v("backgroundColor", backgroundColor);
     v("backgroundBottomColor", backgroundBottomColor);
     v.readOnly("aspect", aspect());
+    v.readOnly("halfWidth", halfWidth());
+    v.readOnly("viewBottom", viewCentre().y - halfHeight());
 }
 
 Vec2 Camera::screenSize() const {
@@ -28,15 +33,26 @@ float Camera::aspect() const {
     return size.y > 0.0f ? size.x / size.y : 1.0f;
 }
 
-float Camera::pixelsPerUnit() const {
+float Camera::halfHeight() const {
     const float half = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
-    return screenSize().y / (2.0f * half);
+    const float a = aspect();
+    return minAspect > 0.0f && a < minAspect ? half * minAspect / a : half;
+}
+
+Vec3 Camera::viewCentre() const {
+    Vec3 eye = gameObject().position();
+    eye.y += halfHeight() - std::max(orthographicSize, 1e-6f);
+    return eye;
+}
+
+float Camera::pixelsPerUnit() const {
+    return screenSize().y / (2.0f * halfHeight());
 }
 
 Vec3 Camera::screenToWorld(Vec3 screen) const {
     const Vec2 size = screenSize();
     const float ppu = pixelsPerUnit();
-    const Vec3 eye = gameObject().position();
+    const Vec3 eye = viewCentre();
     return {eye.x + (screen.x - size.x * 0.5f) / ppu, eye.y + (size.y * 0.5f - screen.y) / ppu,
             eye.z + screen.z};
 }
@@ -44,7 +60,7 @@ Vec3 Camera::screenToWorld(Vec3 screen) const {
 Vec3 Camera::worldToScreen(Vec3 world) const {
     const Vec2 size = screenSize();
     const float ppu = pixelsPerUnit();
-    const Vec3 eye = gameObject().position();
+    const Vec3 eye = viewCentre();
     return {size.x * 0.5f + (world.x - eye.x) * ppu, size.y * 0.5f - (world.y - eye.y) * ppu,
             world.z - eye.z};
 }

@@ -18,8 +18,11 @@ public:
     const char* typeName() const override { return "Camera"; }
     void fields(FieldVisitor& v) override;
 
-    /// Half the height of the view, in world units.
+    /// Half the height of the view, in world units, on a screen at least minAspect wide.
     float orthographicSize = 10.0f;
+    /// The narrowest width over height the view keeps. Levels are laid out for 9:16 with their ground
+    /// along the bottom edge; a taller phone (19.5:9) sees more sky above instead of losing the sides.
+    float minAspect = 9.0f / 16.0f;
     /// The colour the view is cleared to (the top of the sky when a gradient is set).
     Color backgroundColor{0.62f, 0.86f, 0.98f, 1.0f};
     /// When its alpha is above zero, the background is a vertical gradient down to this colour.
@@ -27,8 +30,14 @@ public:
 
     /// Width over height of the screen the camera draws to.
     float aspect() const;
+    /// Half the height of the view, in world units: orthographicSize, grown on a screen narrower than
+    /// minAspect so that the view keeps its width.
+    float halfHeight() const;
     /// Half the width of the view, in world units.
-    float halfWidth() const { return orthographicSize * aspect(); }
+    float halfWidth() const { return halfHeight() * aspect(); }
+    /// The world point at the centre of the screen: the camera's position, raised when the view grew so
+    /// that its bottom edge stays where it is.
+    Vec3 viewCentre() const;
     /// Screen pixels per world unit.
     float pixelsPerUnit() const;
     /// Screen size in pixels.

@@ -88,8 +88,8 @@ void Renderer::drawBackground(World& world) {
 void Renderer::drawWorld(World& world, bool hiddenToo) {
     const Camera* camera = Camera::main(world);
     const float w = static_cast<float>(target_->width()), h = static_cast<float>(target_->height());
-    const float halfHeight = camera ? std::max(camera->orthographicSize, 1e-4f) : 10.0f;
-    const Vec2 eye = camera ? camera->gameObject().position().xy() : Vec2{};
+    const float halfHeight = camera ? std::max(camera->halfHeight(), 1e-4f) : 10.0f;
+    const Vec2 eye = camera ? camera->viewCentre().xy() : Vec2{};
     const float ppu = h / (2.0f * halfHeight);
     // World y up to screen y down, the camera at the centre of the target.
     view_.worldToPixels = Affine{ppu, 0.0f, 0.0f, -ppu, w * 0.5f - eye.x * ppu, h * 0.5f + eye.y * ppu};
