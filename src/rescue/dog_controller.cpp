@@ -1,11 +1,14 @@
 #include "rescue/dog_controller.h"
 
+#include <cmath>
+
 #include "common/audio_manager.h"
 #include "common/saved_keys.h"
 #include "common/skin_choice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/input/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/animator.h"
@@ -46,6 +49,26 @@ void DogController::fields(FieldVisitor& v) {
 void DogController::Hurt() {
     playSource(&AudioManager::dogAudio);
     if (Animator* animator = mAnimation.get()) animator->setBool("Hurt", true);
+    setState(GameController::STATE::GAMEOVER);
+}
+
+void DogController::update() {
+    // A dog that drops below the level's bottom edge or past its sides is gone from the player's sight: it
+    // was not rescued, whatever the bees do. The level's frame is the camera's 9:16 view, the same on
+    // every screen; the margin lets the whole dog leave before it counts.
+    constexpr float margin = 1.0f;
+    GameController* controller = GameController::instance.get();
+    if (fellOut_ || !controller || controller->currentState != GameController::STATE::PLAYING) return;
+    const Camera* camera = Camera::main(world());
+    if (!camera) return;
+    const Vec3 eye = camera->gameObject().position(), at = gameObject().position();
+    const float halfWidth =
+        camera->minAspect > 0.0f ? camera->orthographicSize * camera->minAspect : camera->halfWidth();
+    if (at.y > eye.y - camera->orthographicSize - margin && std::abs(at.x - eye.x) < halfWidth + margin)
+        return;
+    fellOut_ = true;
+    world().log().info(gameObject().path() + " fell out of the level: the level is lost");
+    playSource(&AudioManager::dogAudio);
     setState(GameController::STATE::GAMEOVER);
 }
 

@@ -9,13 +9,14 @@ namespace pawline {
 class Animator;
 class SpriteRenderer;
 
-/// A dog skin in play. A sting or a hazard (lava, water, spikes) loses the level; in the Love levels
-/// meeting the other dog wins it.
+/// A dog skin in play. A sting, a hazard (lava, water, spikes) or a fall out of the level loses it; in
+/// the Love levels meeting the other dog wins it.
 class DogController : public ComponentOf<DogController> {
 public:
     const char* typeName() const override { return "DogController"; }
     void fields(FieldVisitor& v) override;
     void onCollisionEnter(const Collision& collision) override;
+    void update() override;
 
     /// Stung by a bee: the dog yelps, shows its hurt face, and the level is lost.
     void Hurt();
@@ -23,6 +24,9 @@ public:
     Ref<Animator> mAnimation;
     bool isPlayed = false;
     AssetRef<Prefab> deathVfx;
+
+private:
+    bool fellOut_ = false;
 };
 
 /// A dog holder: one child per dog skin; shows the one the player chose.

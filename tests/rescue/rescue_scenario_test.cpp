@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(Hazards, HazardScenario,
                          ::testing::Values(Hazard{2, "lava"}, Hazard{3, "water"}, Hazard{4, "spikes"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(RescueScenario, ADogThatFallsOutOfTheLevelIsLost) {
+    // Fixture 12: the ground covers only the right half; the dog waits over the empty left half, where
+    // no bee can reach it once it has fallen out of sight.
+    const RunnerResult r = play(12, 2.5);
+    EXPECT_EQ(stateOf(r), 3) << "GAMEOVER, not a rescue";
+    EXPECT_LT(r.object("Level12(Clone)/Actors/Dog/Dog0")["position"][1].get<double>(), -11.0);
+    EXPECT_EQ(soundsPlayed(r, "AudioManager/DogHurt"), 1);
+    EXPECT_TRUE(activeInScene(r, "Canvas/Fail"));
+    bool said = false;
+    for (const json& line : r.dump["log"])
+        said = said || line["message"].get<std::string>().find("Dog0 fell out of the level") != std::string::npos;
+    EXPECT_TRUE(said) << "the log says why the level was lost";
+    EXPECT_EQ(starLine(r), "");
+}
+
 TEST_F(RescueScenario, LoveDogsThatMeetWinAtTheEndOfTheCountdown) {
     const double countdown = countdownOf(1);
     const RunnerResult met = play(1, countdown - 1.0, {{"LoveMode", 1}, {"LoveLevel", 0}});
