@@ -64,7 +64,30 @@ void LeftAnimation::onTapped() {
 
 void LeftAnimation::onCollisionEnter(const Collision& collision) {
     GameObject* other = collision.otherObject;
-    if (makeChild && other && other->compareTag("Line")) other->setParent(&gameObject(), true);
+    if (!makeChild || !other || !other->compareTag("Line")) return;
+    std::erase_if(riders_, [](const Rider& r) { return r.stroke.empty(); });
+    for (Rider& r : riders_) {
+        if (r.stroke == other) {
+            ++r.touching;
+            return;
+        }
+    }
+    GameObject* former = other->parent();
+    riders_.push_back({Ref<GameObject>(other->shared_from_this()),
+                       former ? Ref<GameObject>(former->shared_from_this()) : Ref<GameObject>{}, 1});
+    other->setParent(&gameObject(), true);
+}
+
+void LeftAnimation::onCollisionExit(const Collision& collision) {
+    GameObject* other = collision.otherObject;
+    if (!other) return;
+    for (auto it = riders_.begin(); it != riders_.end(); ++it) {
+        if (!(it->stroke == other) || --it->touching > 0) continue;
+        // Off the lift: it stops following it, and falls or slides from where it is.
+        if (other->parent() == &gameObject()) other->setParent(it->formerParent.get(), true);
+        riders_.erase(it);
+        return;
+    }
 }
 
 }  // namespace pawline

@@ -90,6 +90,42 @@ TEST_F(ContactTest, ManyPiecesOfOneColliderReportOnce) {
     EXPECT_EQ(floorLog.contacts, std::vector<std::string>{"Drawing0"});
 }
 
+// A contact ends once, when the pair's last touch ends; a rebuild while touching is no end.
+TEST_F(ContactTest, ContactEndsOnceWhenTheLastTouchEnds) {
+    GameObject& floor = ground(0.0f, "Floor");
+    auto& floorLog = floor.addComponent<Recorder>();
+    GameObject& stroke = object("Drawing0", {0, 0.3f});
+    auto& strokeBody = body(stroke);
+    std::vector<Vec2> wave;
+    for (int i = 0; i < 40; ++i) wave.push_back({-2.0f + i * 0.1f, 0.05f * std::sin(i * 0.7f)});
+    auto& poly = stroke.addComponent<PolygonCollider2D>();
+    poly.setPoints(strokeOutline(wave, 0.1f));
+    GameObject& bubble = object("Bubble", {1.5f, 0.3f}, &stroke);
+    circle(bubble, 0.2f);
+    auto& strokeLog = stroke.addComponent<Recorder>();
+    steps(60);
+    ASSERT_EQ(floorLog.contacts, (std::vector<std::string>{"Drawing0", "Drawing0"}));  // outline and bubble
+    // Resting, its shape rebuilt and its type switched there and back: still the same touch.
+    poly.setPoints(strokeOutline(wave, 0.12f));
+    steps(1);
+    strokeBody.setBodyType(BodyType::kinematicBody);
+    strokeBody.setBodyType(BodyType::dynamicBody);
+    steps(30);
+    EXPECT_TRUE(floorLog.exits.empty());
+    EXPECT_EQ(floorLog.contacts.size(), 2u);
+    // Thrown up, it leaves: one end for each collider that touched, heard on both sides.
+    strokeBody.setVelocity({0.0f, 6.0f});
+    steps(5);
+    EXPECT_EQ(floorLog.exits, (std::vector<std::string>{"Drawing0", "Drawing0"}));
+    EXPECT_EQ(strokeLog.exits, (std::vector<std::string>{"Floor", "Floor"}));
+    // Landed again and made kinematic, it no longer touches the static floor: that ends the touch too.
+    steps(120);
+    ASSERT_EQ(floorLog.contacts.size(), 4u);
+    strokeBody.setBodyType(BodyType::kinematicBody);
+    steps(5);
+    EXPECT_EQ(floorLog.exits.size(), 4u);
+}
+
 TEST_F(ContactTest, LayerMatrixAppliesToContactsAndTriggers) {
     const int onDraw = *layers::fromName("OnDraw");
     const int ball = *layers::fromName("ball");

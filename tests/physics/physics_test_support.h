@@ -32,6 +32,7 @@ public:
         lastCollision = c;
         if (onContact) onContact(c);
     }
+    void onCollisionExit(const Collision& c) override { exits.push_back(c.otherObject->name()); }
     void onTriggerEnter(Collider& other) override {
         triggers.push_back(other.gameObject().name());
         if (onTrigger) onTrigger(other);
@@ -40,6 +41,7 @@ public:
     std::vector<std::string> contacts;          ///< Collision::otherObject names
     std::vector<std::string> contactColliders;  ///< the objects of Collision::otherCollider
     std::vector<std::string> triggers;          ///< objects of the colliders that were met
+    std::vector<std::string> exits;             ///< Collision::otherObject names of ended contacts
     Collision lastCollision;
     std::function<void(const Collision&)> onContact;
     std::function<void(Collider&)> onTrigger;

@@ -71,6 +71,18 @@ TEST(SmashProps, AnAutoMovingLiftTravelsBackAndForthUntapped) {
     EXPECT_NEAR(lift->position().x, start, 0.15f) << "and back";
 }
 
+// Where the stroke is: the middle of its bubbles (its own origin is where the pen first went down).
+Vec2 middleOf(const GameObject& stroke) {
+    Vec2 sum;
+    int n = 0;
+    for (const GameObject* child : stroke.children()) {
+        if (child->name() != "Bubble") continue;
+        sum = sum + child->position().xy();
+        ++n;
+    }
+    return n ? sum * (1.0f / static_cast<float>(n)) : stroke.position().xy();
+}
+
 TEST(SmashProps, AMakeChildLiftTakesTheStrokeAlongAndLeavesItLoose) {
     freshRun();
     SmashScene scene("props", 5);
@@ -79,15 +91,29 @@ TEST(SmashProps, AMakeChildLiftTakesTheStrokeAlongAndLeavesItLoose) {
     ASSERT_NE(lift, nullptr);
     scene.stroke({{-3.8f, 3.5f}, {-2.2f, 3.5f}});
     GameObject* stroke = scene.object("lineManager");
+    GameObject* formerParent = stroke->parent();
     for (int i = 0; i < 120 && stroke->parent() != lift; ++i) scene.frames(1);
     ASSERT_EQ(stroke->parent(), lift) << "the stroke that landed on the lift is its child";
     EXPECT_EQ(stroke->getComponent<Rigidbody2D>()->bodyType(), BodyType::dynamicBody)
         << "no sticky zone: the stroke keeps its own weight";
     EXPECT_FALSE(scene.logged("Triiger"));
-    const float before = stroke->position().x;
+    const float before = middleOf(*stroke).x;
     scene.tap(lift->position().xy());
-    scene.seconds(0.8f);
-    EXPECT_GT(stroke->position().x, before + 1.0f) << "the stroke rides along with the lift";
+    scene.seconds(0.5f);
+    EXPECT_GT(middleOf(*stroke).x, before + 1.0f) << "the stroke rides along with the lift";
+    // A post hanging low over the lift's way knocks the stroke off: from then on it is loose, and falls
+    // where it was knocked off instead of following the lift across and back.
+    scene.seconds(1.5f);
+    EXPECT_NE(stroke->parent(), lift);
+    EXPECT_EQ(stroke->parent(), formerParent);
+    const float knockedOff = middleOf(*stroke).x;
+    EXPECT_LT(knockedOff, 0.5f) << "held back by the post at x = 0";
+    EXPECT_GT(lift->position().x, 2.0f);
+    scene.seconds(2.0f);
+    EXPECT_NE(stroke->parent(), lift);
+    EXPECT_NEAR(middleOf(*stroke).x, knockedOff, 1.2f) << "it stays about where it fell";
+    EXPECT_GT(std::fabs(middleOf(*stroke).x - lift->position().x), 2.0f) << "not dragged back by the lift";
+    EXPECT_LT(middleOf(*stroke).y, -1.6f) << "off the lift, down on the ground";
 }
 
 }  // namespace

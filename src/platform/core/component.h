@@ -50,7 +50,9 @@ public:
     virtual void onDisable() {}    ///< each time it stops being active and enabled
     virtual void onDestroy() {}    ///< once, when destroyed (after onDisable)
     virtual void onCollisionEnter(const Collision&) {}  ///< a contact with another body began
-    virtual void onTriggerEnter(Collider&) {}           ///< a collider entered one of this object's triggers
+    /// The last touch of a pair of colliders ended (only otherObject and the colliders are set).
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}  ///< a collider entered one of this object's triggers
     virtual void onTapped() {}  ///< the pointer was pressed and released over this object's collider
 
     GameObject& gameObject() const { return *object_; }

@@ -44,6 +44,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     r.bodyObjectA = bodyObjectOf(fa);
     r.bodyObjectB = bodyObjectOf(fb);
     r.trigger = fa->IsSensor() || fb->IsSensor();
+    pair.trigger = r.trigger;
     if (r.trigger) {
         r.point = (Vec2{fa->GetAABB(0).GetCenter().x, fa->GetAABB(0).GetCenter().y} +
                    Vec2{fb->GetAABB(0).GetCenter().x, fb->GetAABB(0).GetCenter().y}) *
@@ -68,7 +69,8 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     auto it = pairs_.find(key(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB())));
     if (it == pairs_.end() || --it->second.touching > 0) return;
     if (world_.IsLocked()) {
-        pairs_.erase(it);  // separated during the step
+        reportEnd(it->first, it->second);  // separated during the step
+        pairs_.erase(it);
     } else {
         it->second.touching = 0;
         it->second.graceUntil = step_ + 2;  // dropped by a rebuild or a type switch: wait before ending it
@@ -87,10 +89,27 @@ void ContactRecorder::finishStep() {
         auto it = pairs_.find(k);
         if (it == pairs_.end() || it->second.touching > 0) return true;  // gone, or touching again
         if (it->second.graceUntil > step_) return false;
+        reportEnd(it->first, it->second);  // it never came back: the touch is over
         pairs_.erase(it);
         return true;
     });
     ++step_;
+}
+
+void ContactRecorder::reportEnd(const PairKey& pair, const PairState& state) {
+    if (state.trigger) return;
+    // The key's colliders are alive: a collider leaving the simulation forgets its pairs first.
+    auto* a = const_cast<Collider*>(pair.first);
+    auto* b = const_cast<Collider*>(pair.second);
+    ContactReport r;
+    r.colliderA = a;
+    r.colliderB = b;
+    r.objectA = &a->gameObject();
+    r.objectB = &b->gameObject();
+    if (Rigidbody2D* body = a->attachedRigidbody()) r.bodyObjectA = &body->gameObject();
+    if (Rigidbody2D* body = b->attachedRigidbody()) r.bodyObjectB = &body->gameObject();
+    r.ended = true;
+    reports_.push_back(r);
 }
 
 std::vector<ContactReport> ContactRecorder::takeReports() {

@@ -279,7 +279,13 @@ void PhysicsWorld::deliver(const std::vector<ContactReport>& reports) {
             GameObject* otherObject = side == 0 ? (r.bodyObjectB ? r.bodyObjectB : r.objectB)
                                                 : (r.bodyObjectA ? r.bodyObjectA : r.objectA);
             std::function<void(Component&)> call;
-            if (r.trigger) {
+            if (r.ended) {
+                Collision collision;
+                collision.otherObject = otherObject;
+                collision.otherCollider = otherCollider;
+                collision.ownCollider = ownCollider;
+                call = [collision](Component& c) { c.onCollisionExit(collision); };
+            } else if (r.trigger) {
                 call = [&](Component& c) { c.onTriggerEnter(*otherCollider); };
             } else {
                 Collision collision;

@@ -44,7 +44,8 @@ struct RaycastHit {
 /// moving parent travels there with the matching velocity, so it pushes what it meets); Box2D steps 0.02 s
 /// with 8 velocity and 3 position iterations; dynamic bodies write their poses back to their objects,
 /// children before parents, so a body hanging under a moving body is carried by it; then the contacts and
-/// trigger entries that began in the step are delivered to the components of the objects involved.
+/// trigger entries that began in the step, and the contacts whose last touch ended in it
+/// (onCollisionExit), are delivered to the components of the objects involved.
 ///
 /// Contact semantics: a contact reaches the components of each collider's object and, when the collider
 /// sits on a child, of the object carrying its body; the "other object" is the one carrying the other
