@@ -1,9 +1,9 @@
 // Real play on the offscreen target (540 x 960, SDL's software renderer): every shipped level's solution
 // played with the clock running, each frame simulated and drawn, as a window would. For each level the
 // median, 99th percentile and slowest frame, the level's first frame and the frame the result arrives in
-// (its sound plays), and how many frames took over 4 ms. Then bees: the simulation's cost per frame with
-// 10, 100 and 421 bees in the air (while they chase and after the game ended, when each waits to leave),
-// and what drawing one more bee costs.
+// (its sound plays), and how many frames took over 4 ms, all in the main thread's CPU time. Then bees: the
+// simulation's cost per frame with 10, 100 and 421 bees in the air (while they chase and after the game
+// ended, when each waits to leave), and what drawing one more bee costs.
 //
 //   render_levels_bench [classic|love|vrr|classic/27 ...] [--no-bees] [--only-bees] [--frames N]
 //                       [--vectors]
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +36,18 @@ namespace pawline {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+/// The CPU time of the calling thread: on a shared machine a frame's cost without the time it waited for
+/// a core (the game simulates and draws on one thread; the sound worker's share is not in a frame).
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+    }
+};
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();

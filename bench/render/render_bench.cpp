@@ -15,6 +15,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -146,11 +147,18 @@ BENCHMARK(BusyFrameOffscreen)->Unit(benchmark::kMillisecond);
 // moment each frame.
 void BusyFrameRunning(benchmark::State& state) {
     Scene busy(true);
+    const auto start = std::chrono::steady_clock::now();
+    busy.renderer->sceneLoaded(busy.world);  // the warm-up a scene gets when it loads
+    const double warmSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     busy.renderer->drawFrame(busy.world);
     for (auto _ : state) {
         busy.world.frame(1.0f / 60.0f);
         busy.renderer->drawFrame(busy.world);
     }
+    state.counters["warm_ms"] = warmSeconds * 1e3;
+    state.counters["cache_mb"] =
+        static_cast<double>(busy.renderer->painter().spriteCache()->bytes()) / 1048576.0;
 }
 BENCHMARK(BusyFrameRunning)->Unit(benchmark::kMillisecond);
 

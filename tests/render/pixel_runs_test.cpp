@@ -86,5 +86,51 @@ TEST(PixelRuns, CopiesBlendAsSdlsOwnCopiesDoIncludingTintsAndTheTargetsEdges) {
     SDL_FreeSurface(image);
 }
 
+TEST(PixelRuns, RectangleFillsBlendAsSdlsTrianglesDo) {
+    const struct {
+        SDL_Rect rect;
+        SDL_Color color;
+    } cases[] = {
+        {{5, 4, 30, 20}, {20, 10, 40, 150}},      // a shade
+        {{-8, -6, 80, 60}, {240, 200, 30, 77}},   // over the whole target and beyond
+        {{12, 30, 40, 25}, {90, 160, 220, 255}},  // opaque, over the bottom edge
+        {{3, 3, 10, 10}, {255, 255, 255, 1}},     // nearly see-through
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rect " + std::to_string(c.rect.x) + "," + std::to_string(c.rect.y) + " alpha " +
+                     std::to_string(c.color.a));
+        SDL_Surface* mine = makeSurface(60, 40);
+        SDL_Surface* sdls = makeSurface(60, 40);
+        paintBackground(mine);
+        paintBackground(sdls);
+        const SDL_Color k = c.color;
+        fillBlended(mine, c.rect,
+                    (Uint32{k.a} << 24) | (Uint32{k.r} << 16) | (Uint32{k.g} << 8) | Uint32{k.b});
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdls);
+        ASSERT_NE(renderer, nullptr);
+        const float x0 = static_cast<float>(c.rect.x), y0 = static_cast<float>(c.rect.y);
+        const float x1 = x0 + static_cast<float>(c.rect.w), y1 = y0 + static_cast<float>(c.rect.h);
+        const SDL_Vertex v[4] = {{{x0, y0}, k, {}}, {{x1, y0}, k, {}}, {{x1, y1}, k, {}}, {{x0, y1}, k, {}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, nullptr, v, 4, indices, 6);
+        SDL_RenderFlush(renderer);
+        // The colour channels; the target's own alpha may land a step further, which no screen shows.
+        int worst = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const Uint32 a = at(mine, x, y), b = at(sdls, x, y);
+                for (int shift = 0; shift < 24; shift += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xffu) -
+                                                     static_cast<int>((b >> shift) & 0xffu)));
+            }
+        }
+        EXPECT_LE(worst, 1);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(mine);
+        SDL_FreeSurface(sdls);
+    }
+}
+
 }  // namespace
 }  // namespace pawline

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/painter_geometry.h"
+#include "platform/render/pixel_runs.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
 
@@ -202,10 +203,43 @@ void Painter::fillConvexPixels(std::span<const Vec2> points, std::span<const Col
     c.assign(colors.begin(), colors.end());
     dedupe(p, &c, true, 0.01f);
     if (p.size() < 3) return;
+    if (fillPixelRect(p, c)) {
+        if (aa && antialias_) emitFringe(p, c, true);
+        return;
+    }
     for (size_t i = 1; i + 1 < p.size(); ++i) {
         emitTriangle({p[0], c[0], {}}, {p[i], c[i], {}}, {p[i + 1], c[i + 1], {}});
     }
     if (aa && antialias_) emitFringe(p, c, true);
+}
+
+bool Painter::fillPixelRect(std::span<const Vec2> p, std::span<const Color> c) {
+    // A shade over the screen, a bar, a panel's flat back: one colour on a rectangle of whole pixels is
+    // filled straight into a software target's pixels, where SDL's triangles cost a full pass per pixel.
+    if (!softwareTarget_ || !clips_.empty() || p.size() != 4) return false;
+    for (const Color& k : c)
+        if (k != c[0]) return false;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % 4];
+        if (!whole(a.x) || !whole(a.y) || (a.x != b.x && a.y != b.y)) return false;
+    }
+    const float x0 = std::round(std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
+    const float x1 = std::round(std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
+    const float y0 = std::round(std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+    const float y1 = std::round(std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+    auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const SDL_Rect rect{clampToInt(x0), clampToInt(y0), clampToInt(x1) - clampToInt(x0),
+                        clampToInt(y1) - clampToInt(y0)};
+    if (rect.w <= 0 || rect.h <= 0) return false;
+    // What is queued lands first, so the fill keeps its place in the drawing order.
+    flush();
+    SDL_RenderFlush(renderer_);
+    const SDL_Color k = toSdl(c[0]);
+    fillBlended(softwareTarget_, rect,
+                (Uint32{k.a} << 24) | (Uint32{k.r} << 16) | (Uint32{k.g} << 8) | Uint32{k.b});
+    triangles_ += 2;
+    return true;
 }
 
 void Painter::fillLocalConvex(std::span<const Vec2> points, const Paint& paint) {

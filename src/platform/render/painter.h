@@ -157,6 +157,8 @@ private:
     void fillRadial(std::span<const Vec2> points, const Paint& paint);
     void fillFan(Vec2 centre, std::span<const Vec2> rim, const Paint& paint, bool wrap);
     void emitFringe(std::span<const Vec2> px, std::span<const Color> colors, bool closed);
+    /// Fills a one-colour rectangle of whole pixels straight into a software target; false otherwise.
+    bool fillPixelRect(std::span<const Vec2> p, std::span<const Color> c);
     void emitQuadStrip(std::span<const Vec2> inner, std::span<const Vec2> outer,
                        std::span<const Color> colors, bool closed);
     void emitTriangle(const Vertex& a, const Vertex& b, const Vertex& c);

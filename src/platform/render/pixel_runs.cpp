@@ -135,6 +135,23 @@ size_t PixelRuns::bytes() const {
     return pixels_.size() * sizeof(Uint32) + runs_.size() * sizeof(Run) + rowRuns_.size() * sizeof(uint32_t);
 }
 
+void fillBlended(SDL_Surface* target, const SDL_Rect& rect, Uint32 argb) {
+    if (!target || target->format->BytesPerPixel != 4 || alphaOf(argb) == 0u) return;
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&rect, &whole, &box)) return;
+    const std::vector<Uint32> source(static_cast<size_t>(box.w), argb);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                static_cast<ptrdiff_t>(y) * target->pitch) +
+                      box.x;
+        if (alphaOf(argb) == 255u)
+            std::fill(out, out + box.w, argb);
+        else
+            blendRun(source.data(), out, box.w);
+    }
+}
+
 void PixelRuns::copyTo(SDL_Surface* target, int x, int y, SDL_Color mod) const {
     if (!target || target->format->BytesPerPixel != 4) return;
     const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;

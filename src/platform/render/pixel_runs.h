@@ -39,4 +39,8 @@ private:
     std::vector<Uint32> pixels_;  ///< the pixels of every run, one after another
 };
 
+/// Fills a rectangle of a 32-bit ARGB surface with one straight-alpha colour, blended as SDL blends a
+/// filled triangle (through a copy of a surface), what falls outside the surface left out.
+void fillBlended(SDL_Surface* target, const SDL_Rect& rect, Uint32 argb);
+
 }  // namespace pawline

@@ -102,6 +102,7 @@ void Renderer::drawWorld(World& world, bool hiddenToo) {
         uint64_t object;
         size_t index;
         Drawable* drawable;
+        bool shown;
     };
     std::vector<Item> items;
     for (const auto& object : world.objects()) {
@@ -110,7 +111,8 @@ void Renderer::drawWorld(World& world, bool hiddenToo) {
         for (size_t i = 0; i < components.size(); ++i) {
             auto* drawable = dynamic_cast<Drawable*>(components[i].get());
             if (drawable && (hiddenToo ? components[i]->enabled() : components[i]->isActiveAndEnabled())) {
-                items.push_back({drawable->drawOrder(), object->order(), i, drawable});
+                items.push_back({drawable->drawOrder(), object->order(), i, drawable,
+                                 components[i]->isActiveAndEnabled()});
             }
         }
     }
@@ -119,11 +121,15 @@ void Renderer::drawWorld(World& world, bool hiddenToo) {
         if (a.object != b.object) return a.object < b.object;
         return a.index < b.index;
     });
+    SpriteCache* cache = painter_->spriteCache();
     for (const Item& item : items) {
         painter_->setTransform({});
         painter_->setTint({});
+        // A warm-up makes whole loops only for what shows: a skin that stays hidden needs one pose.
+        if (cache && hiddenToo) cache->warmLoops(item.shown);
         item.drawable->draw(*painter_, view_);
     }
+    if (cache) cache->warmLoops(false);
 }
 
 bool Renderer::screenshot(World& world, const std::string& file, std::string& error) {

@@ -15,7 +15,8 @@ namespace {
 // Images not drawn for this many frames are released (five seconds at 60 frames per second: longer than
 // an animated sprite's loop, so its poses are still there when the loop comes round again).
 constexpr uint64_t keepFrames = 300;
-// Textures kept at once; beyond it sprites are drawn as vectors until some are released.
+// Textures kept at once: beyond it the images used longest ago make room, and while every image was used
+// this frame, what does not fit is drawn as vectors.
 constexpr size_t budgetBytes = 48u << 20;
 // Frames a look asked for by drawUnchanged stays the same before its image is made.
 constexpr uint64_t steadyFrames = 2;
@@ -213,6 +214,19 @@ SpriteCache::Entry* SpriteCache::make(const Key& key, const SpriteArgs& args, Ve
     return &(entries_[key] = entry);
 }
 
+void SpriteCache::makeLoop(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel) {
+    // Every other pose of the loop, so that play copies each one from its first frame.
+    Key pose = key;
+    SpriteArgs posed = args;
+    for (int i = 0; i < posesPerLoop; ++i) {
+        pose.time = posed.time = SpriteArgs::poseTime(i);
+        if (pose.time == key.time || entries_.count(pose)) continue;
+        // Kept until the next warm-up, so they leave half the budget to what play brings.
+        if (bytes_ + static_cast<size_t>(key.width * key.height * 4) > budgetBytes / 2) return;
+        if (Entry* entry = make(pose, posed, scale, subpixel)) entry->pinned = true;
+    }
+}
+
 bool SpriteCache::makeLayer(Layer& layer, const Affine& transform,
                             const std::function<void(Painter&)>& recipe) {
     const SDL_Rect& b = layer.bounds;
@@ -257,7 +271,7 @@ bool SpriteCache::drawUnchanged(Painter& painter, const void* owner, std::vector
     if (!layer.made && frame_ < layer.since + steadyFrames && !warming_) return false;
     if (!layer.made) {
         software_ = painter.softwareTarget() != nullptr;
-        if (bytes_ + static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u > budgetBytes) return false;
+        if (!roomFor(static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4u)) return false;
         if (!makeLayer(layer, painter.transform(), recipe)) return false;
     }
     const Entry& image = layer.image;
@@ -290,9 +304,11 @@ bool SpriteCache::draw(const SpriteDef& def, Painter& painter, const SpriteArgs&
             if (inserted) return false;
             seen_.erase(it);
         }
-        if (bytes_ + static_cast<size_t>(bw * bh * 4.0f) > budgetBytes) return false;
+        if (!roomFor(static_cast<size_t>(bw * bh * 4.0f))) return false;
         software_ = painter.softwareTarget() != nullptr;
-        entry = make(key, args, scale, {fraction(t.tx), fraction(t.ty)});
+        const Vec2 subpixel{fraction(t.tx), fraction(t.ty)};
+        if (warming_ && loops_ && !isStill) makeLoop(key, args, scale, subpixel);
+        entry = make(key, args, scale, subpixel);
         if (!entry) return false;
         entry->pinned = warming_;
     }
@@ -358,6 +374,33 @@ bool SpriteCache::drawGradient(Painter& painter, int width, int height, Color to
     const SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(renderer_, g.texture, nullptr, &whole);
     return true;
+}
+
+bool SpriteCache::roomFor(size_t bytes) {
+    if (bytes_ + bytes <= budgetBytes) return true;
+    // Oldest first; an image drawn this frame, or kept by the warm-up, stays.
+    std::vector<std::pair<uint64_t, std::function<void()>>> unused;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (!it->second.pinned && it->second.lastUsed < frame_)
+            unused.emplace_back(it->second.lastUsed, [this, it] {
+                release(it->second);
+                entries_.erase(it);
+            });
+    }
+    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+        if (it->second.image.lastUsed < frame_)
+            unused.emplace_back(it->second.image.lastUsed, [this, it] {
+                release(it->second.image);
+                layers_.erase(it);
+            });
+    }
+    std::stable_sort(unused.begin(), unused.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastUsed, drop] : unused) {
+        if (bytes_ + bytes <= budgetBytes) break;
+        drop();
+    }
+    return bytes_ + bytes <= budgetBytes;
 }
 
 void SpriteCache::beginWarm() {

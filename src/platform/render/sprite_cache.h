@@ -24,10 +24,11 @@ class PixelRuns;
 /// A sprite whose recipe does not move with time (a crate, a panel, a button) is cached on first use. An
 /// animated one (a dog wagging its tail) goes through the few poses of its loop (see SpriteArgs::posed);
 /// a pose is cached once it is asked for twice (each shows for more than one frame, and comes back with
-/// the loop), so a look seen only once (a sprite growing in a tween) stays vectors. Images unused
-/// for a few seconds of frames are released, and the cache stays within a memory budget, drawing vectors
-/// beyond it. The sky gradient is kept the same way, and so are lines that did not change for a few
-/// frames.
+/// the loop), so a look seen only once (a sprite growing in a tween) stays vectors; a scene's warm-up
+/// makes every pose of what shows at once. Images unused for a few seconds of frames are released, and
+/// the cache stays within a memory budget by releasing the images used longest ago, drawing vectors
+/// only when all it holds is in use. The sky gradient is kept the same way, and so are lines that did
+/// not change for a few frames.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -50,11 +51,14 @@ public:
                        const std::function<void(Painter&)>& recipe);
     /// Ends a frame: releases images unused for a while.
     void endFrame();
-    /// Between these, every look asked for is made at once (an animated pose, a still line), and the
-    /// sprites made are kept until the next warm-up however long they go unused: a scene's hidden
-    /// panels, drawn once after it loads, are still there when they show.
+    /// Between these, every look asked for is made at once (a still line; an animated sprite with every
+    /// pose of its loop), and the sprites made are kept until the next warm-up however long they go
+    /// unused: a scene's hidden panels, drawn once after it loads, are still there when they show, and a
+    /// dog's first wag is copied like its hundredth.
     void beginWarm();
     void endWarm() { warming_ = false; }
+    /// Whether the warm-up makes an animated sprite's whole loop (for what shows) or only the pose asked.
+    void warmLoops(bool whole) { loops_ = whole; }
 
     size_t imageCount() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
@@ -96,14 +100,19 @@ private:
     };
 
     Entry* make(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
+    /// Makes the images of every other pose of an animated sprite's loop, during a warm-up.
+    void makeLoop(const Key& key, const SpriteArgs& args, Vec2 scale, Vec2 subpixel);
     bool makeLayer(Layer& layer, const Affine& transform, const std::function<void(Painter&)>& recipe);
     /// Keeps the drawn part of a scratch surface as the entry's image.
     bool keep(Entry& entry, SDL_Surface* scratch, const SDL_Rect& drawn);
     void release(Entry& entry);
+    /// Whether an image of this many bytes fits the budget, releasing the images used longest ago.
+    bool roomFor(size_t bytes);
 
     SDL_Renderer* renderer_;
-    bool software_ = false;
-    bool warming_ = false;  ///< the painter drawing now has a software target: images are kept as runs
+    bool software_ = false;  ///< the painter drawing now has a software target: images are kept as runs
+    bool warming_ = false;
+    bool loops_ = false;  ///< during a warm-up: animated sprites get every pose of their loop
     uint64_t frame_ = 0;
     size_t bytes_ = 0;
     std::map<Key, Entry> entries_;

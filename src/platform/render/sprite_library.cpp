@@ -46,9 +46,13 @@ SpriteArgs SpriteArgs::posed() const {
     const double inLoop = shifted < 0.0 ? shifted + loopSeconds : shifted;
     // A hair over the frame's moment, so a time exactly on a pose boundary does not fall to the one before.
     const double pose = std::floor(inLoop * posesPerSecond + 1e-4);
-    out.time = static_cast<float>(std::fmod(pose, std::round(loopSeconds * posesPerSecond)) / posesPerSecond);
+    out.time = poseTime(static_cast<int>(std::fmod(pose, posesPerLoop)));
     out.phase = 0.0f;
     return out;
+}
+
+float SpriteArgs::poseTime(int pose) {
+    return static_cast<float>(static_cast<double>(pose) / posesPerSecond);
 }
 
 bool SpriteLibrary::draw(std::string_view name, Painter& painter, const SpriteArgs& given) const {

@@ -20,6 +20,9 @@ enum class Face { normal, happy, hurt, love, worried, weeping, sleepy, surprised
 /// then copied. Recipes keep their little loops whole within it (art::loopRate, art::loopPeriod).
 inline constexpr float loopSeconds = 3.7f;
 inline constexpr float posesPerSecond = 30.0f;
+/// Poses in one loop.
+inline constexpr int posesPerLoop = 111;
+static_assert(posesPerLoop == static_cast<int>(loopSeconds * posesPerSecond + 0.5f));
 
 /// What a sprite recipe is drawn with.
 struct SpriteArgs {
@@ -33,6 +36,8 @@ struct SpriteArgs {
 
     /// The pose shown: time shifted by the phase, within the loop, on the pose grid; phase zero.
     SpriteArgs posed() const;
+    /// The time posed() gives pose number pose of the loop.
+    static float poseTime(int pose);
 };
 
 /// A named vector sprite: a recipe of rounded shapes, outlines, faces, stripes and gradients.
