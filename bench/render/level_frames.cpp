@@ -236,6 +236,21 @@ void printLevels(const std::vector<LevelFrames>& results) {
         "%.2f ms; slowest first frame %.2f ms; slowest result frame %.2f ms\n",
         results.size(), percentile(medians, 0.5), over4, worst->level.c_str(), worst->median(), worstFirst,
         worstResult);
+    // The same as cells of the README's table, to paste.
+    std::printf("row: | %.2f ms (%d of %zu over 4 ms) | %.2f ms (%s) | %.2f ms | %.2f ms |",
+                percentile(medians, 0.5), over4, results.size(), worst->median(), worst->level.c_str(),
+                worstFirst, worstResult);
+    for (const char* named : {"vrr 7", "vrr 16"}) {
+        for (const LevelFrames& r : results) {
+            if (r.level != named) continue;
+            const long slow =
+                std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 4.0; });
+            std::printf(" %s: %.2f / %.2f / %.2f ms, %ld over 4 ms |", named, r.median(),
+                        percentile(r.frames, 0.99), *std::max_element(r.frames.begin(), r.frames.end()),
+                        slow);
+        }
+    }
+    std::printf("\n");
 }
 
 /// Classic level 1 with `count` more bees let out of its hive high above the dog, so they stay in the air.
