@@ -124,7 +124,14 @@ TEST(LogFile, KeepsTheLastRunsAndACrashLeavesItsLine) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The signal comes once the home scene has run a while: its ads manager logs the adapters within its
+    // first second of game time (the short runs above never get that far). A fixed wait was too short
+    // for the sanitizer build on a busy machine, still starting up: no scene yet, at frame 0.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (readText(dir / "data/pawline.log").find("is initialized.") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     kill(pid, SIGSEGV);
     int status = 0;
     waitpid(pid, &status, 0);
