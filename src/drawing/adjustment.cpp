@@ -1,5 +1,7 @@
 #include "drawing/adjustment.h"
 
+#include <algorithm>
+
 #include "drawing/drawing_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_material_2d.h"
@@ -29,12 +31,21 @@ void Adjustment::fields(FieldVisitor& v) {
     v("drawingManager", drawingManager);
 }
 
-void Adjustment::awake() { instance = Ref<Adjustment>(std::static_pointer_cast<Adjustment>(shared_from_this())); }
+void Adjustment::awake() {
+    instance = Ref<Adjustment>(std::static_pointer_cast<Adjustment>(shared_from_this()));
+}
 
-void Adjustment::start() { setConfigure(); }
+void Adjustment::start() {
+    setConfigure();
+}
 
 void Adjustment::onDestroy() {
     if (instance.get() == this) instance.reset();
+    for (const Saved& s : saved_) {
+        s.material->setFriction(s.friction);
+        s.material->setBounciness(s.bounciness);
+    }
+    saved_.clear();
 }
 
 void Adjustment::reportMissing(const std::string& what) {
@@ -67,6 +78,9 @@ void Adjustment::setConfigure() {
             reportMissing(std::string("'") + p.name + "' is not set");
             return;
         }
+        const bool kept = std::any_of(saved_.begin(), saved_.end(),
+                                      [&](const Saved& s) { return s.material == p.material.asset; });
+        if (!kept) saved_.push_back({p.material.asset, p.material->friction(), p.material->bounciness()});
         p.material->setFriction(p.friction);
         p.material->setBounciness(p.bounciness);
     }

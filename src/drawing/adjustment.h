@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
@@ -12,7 +14,9 @@ class DrawingManager;
 class PhysicsMaterial2D;
 
 /// The level's physics tuning: friction and bounciness of the five shared materials, and the line's
-/// thickness and mass handed to the drawing.
+/// thickness and mass handed to the drawing. The materials are shared with every scene, so the values
+/// they had before are put back when the tuning goes with its scene: a Vidu Re Rivar level plays the same
+/// whether or not a rescue level came before it.
 class Adjustment : public ComponentOf<Adjustment> {
 public:
     /// The last tuning panel created.
@@ -51,6 +55,13 @@ private:
     void reportMissing(const std::string& what);
 
     std::string reported_;
+    /// Each material's values before this tuning first wrote it.
+    struct Saved {
+        std::shared_ptr<PhysicsMaterial2D> material;
+        float friction;
+        float bounciness;
+    };
+    std::vector<Saved> saved_;
 };
 
 }  // namespace pawline

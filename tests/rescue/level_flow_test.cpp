@@ -5,8 +5,10 @@
 #include <tuple>
 
 #include "common/audio_manager.h"
+#include "drawing/adjustment.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/physics/physics_material_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
@@ -135,6 +137,25 @@ TEST(LevelOpening, TheLoveCounterWrapsAtTheLoveSetsOwnLength) {
                 << "a wrap, not a missing map: " << e.message;
         }
     }
+}
+
+TEST(LevelOpening, ItsPhysicsTuningGoesWithTheScene) {
+    // The rescue scene tunes the shared materials (the line 0.7 against its file's 0.6, the green
+    // obstacles 0.6 against 0.5); a Vidu Re Rivar level played next must find the files' values.
+    LevelScene scene({}, false);
+    ASSERT_TRUE(scene.ok());
+    ASSERT_TRUE(Adjustment::instance);
+    const std::shared_ptr<PhysicsMaterial2D> line = Adjustment::instance->linePhysicsMaterial.asset;
+    const std::shared_ptr<PhysicsMaterial2D> green = Adjustment::instance->greenObstaclePhysicsMaterial.asset;
+    ASSERT_TRUE(line && green);
+    EXPECT_FLOAT_EQ(line->friction(), 0.7f);
+    EXPECT_FLOAT_EQ(green->friction(), 0.6f);
+    scene.world().loadScene("ViduReRivar");
+    scene.frames(2);
+    ASSERT_EQ(scene.world().sceneName(), "ViduReRivar");
+    EXPECT_FLOAT_EQ(line->friction(), 0.6f);
+    EXPECT_FLOAT_EQ(green->friction(), 0.5f);
+    EXPECT_FLOAT_EQ(green->bounciness(), 0.0f);
 }
 
 TEST(LevelHud, WaitingBarPercentagesAndClockNumbers) {
