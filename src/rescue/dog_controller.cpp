@@ -61,10 +61,9 @@ void DogController::update() {
     if (fellOut_ || !controller || controller->currentState != GameController::STATE::PLAYING) return;
     const Camera* camera = Camera::main(world());
     if (!camera) return;
-    const Vec3 eye = camera->gameObject().position(), at = gameObject().position();
-    const float halfWidth =
-        camera->minAspect > 0.0f ? camera->orthographicSize * camera->minAspect : camera->halfWidth();
-    if (at.y > eye.y - camera->orthographicSize - margin && std::abs(at.x - eye.x) < halfWidth + margin)
+    const Vec3 at = gameObject().position();
+    if (at.y > camera->bottomEdge() - margin &&
+        std::abs(at.x - camera->gameObject().position().x) < camera->framedHalfWidth() + margin)
         return;
     fellOut_ = true;
     world().log().info(gameObject().path() + " fell out of the level: the level is lost");

@@ -15,7 +15,7 @@ void Camera::fields(FieldVisitor& v) {
     v("backgroundBottomColor", backgroundBottomColor);
     v.readOnly("aspect", aspect());
     v.readOnly("halfWidth", halfWidth());
-    v.readOnly("viewBottom", viewCentre().y - halfHeight());
+    v.readOnly("viewBottom", bottomEdge());
 }
 
 Vec2 Camera::screenSize() const {
@@ -41,8 +41,16 @@ float Camera::halfHeight() const {
 
 Vec3 Camera::viewCentre() const {
     Vec3 eye = gameObject().position();
-    eye.y += halfHeight() - std::max(orthographicSize, 1e-6f);
+    eye.y = bottomEdge() + halfHeight();
     return eye;
+}
+
+float Camera::bottomEdge() const {
+    return gameObject().position().y - std::max(orthographicSize, 1e-6f);
+}
+
+float Camera::framedHalfWidth() const {
+    return minAspect > 0.0f ? std::max(orthographicSize, 1e-6f) * minAspect : halfWidth();
 }
 
 float Camera::pixelsPerUnit() const {

@@ -38,6 +38,11 @@ public:
     /// The world point at the centre of the screen: the camera's position, raised when the view grew so
     /// that its bottom edge stays where it is.
     Vec3 viewCentre() const;
+    /// The view's bottom edge in world y, the same on every screen.
+    float bottomEdge() const;
+    /// Half the width every screen shows: a minAspect screen's, the width levels are laid out for (with
+    /// minAspect 0, this screen's own).
+    float framedHalfWidth() const;
     /// Screen pixels per world unit.
     float pixelsPerUnit() const;
     /// Screen size in pixels.
